@@ -1,0 +1,283 @@
+#include "app/form1.h"
+
+#include "app/program.h"
+#include "platform/auto_size_label.h"
+#include "platform/dir_list_box.h"
+#include "platform/drive_list_box.h"
+#include "platform/file_list_box.h"
+#include "platform/image_control.h"
+#include "platform/masked_edit.h"
+#include "platform/timer.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("ORBEL Picture Viewer");
+const QString kDefaultPattern = QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf");
+const QColor kBackground(192, 192, 192);
+
+// Creates a child control with its name and its place in twips.
+template <typename Control, typename... Args>
+Control* place(QWidget* parent, const char* name, double left, double top, double width,
+               double height, Args&&... args)
+{
+    auto* control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(QLatin1String(name));
+    platform::SetGeometryTwips(control, left, top, width, height);
+    return control;
+}
+
+} // namespace
+
+Form1::Form1(Program& program) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+                                  m_program(program)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("ORBEL Bildbetrachter"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    setPalette(colours);
+    setFocusPolicy(Qt::StrongFocus);
+    platform::SetGeometryTwips(this, 2100, 765, 7935, 6690);
+
+    createSettingsControls();
+    createPreviewControls();
+    setTabOrder();
+    connectHandlers();
+}
+
+void Form1::createSettingsControls()
+{
+    lblTitel = place<platform::AutoSizeLabel>(this, "lblTitel", 1485, 120, 3615, 435);
+    lblTitel->setFont(QFont(QStringLiteral("MS Sans Serif"), 18, QFont::Bold));
+    lblTitel->setAlignment(Qt::AlignCenter);
+    lblTitel->setText(QStringLiteral("ORBEL Bildbetrachter"));
+
+    Drive1 = place<platform::DriveListBox>(this, "Drive1", 720, 840, 3135, 315);
+    Dir1 = place<platform::DirListBox>(this, "Dir1", 720, 1200, 3135, 2565);
+    Dir1->setPath(QDir::currentPath());
+    cmbFileMuster = place<QComboBox>(this, "cmbFileMuster", 720, 3900, 3135, 315);
+    cmbFileMuster->setEditable(true);
+    cmbFileMuster->setInsertPolicy(QComboBox::NoInsert);
+    File1 = place<platform::FileListBox>(this, "File1", 720, 4260, 3135, 1260);
+    File1->setPath(Dir1->path());
+    lblAnzFiles = place<QLabel>(this, "lblAnzFiles", 720, 5580, 2175, 255);
+    Label1 = place<QLabel>(this, "Label1", 720, 5880, 1695, 255, QStringLiteral("Zuerst zeigen:"));
+    lblAnfangenMit = place<QLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
+
+    chkAnpassen = place<QCheckBox>(this, "chkAnpassen", 4560, 840, 2175, 255,
+                                   QStringLiteral("zu große Bilder anpassen"));
+    chkVollbild = place<QCheckBox>(this, "chkVollbild", 4560, 1200, 1815, 255,
+                                   QStringLiteral("Vollbild"));
+    chkUnterschrift = place<QCheckBox>(this, "chkUnterschrift", 4560, 1560, 1695, 255,
+                                       QStringLiteral("Unterschriften"));
+    chkBilderrahmen = place<QCheckBox>(this, "chkBilderrahmen", 4560, 1920, 1695, 255,
+                                       QStringLiteral("Bilderrahmen"));
+    chkStoppen = place<QCheckBox>(this, "chkStoppen", 4560, 2280, 2055, 255,
+                                  QStringLiteral("Stop bei letztem Bild"));
+    chkZeitsteuerung = place<QCheckBox>(this, "chkZeitsteuerung", 4560, 2820, 1695, 255,
+                                        QStringLiteral("Zeitsteuerung"));
+    for (QCheckBox* box : {chkAnpassen, chkVollbild, chkUnterschrift, chkBilderrahmen, chkStoppen,
+                           chkZeitsteuerung})
+        box->setChecked(true);
+
+    lblInterval = place<QLabel>(this, "lblInterval", 4560, 3180, 1155, 255,
+                                QStringLiteral("Neues Bild jede"));
+    txtInterval = place<platform::MaskedEdit>(this, "txtInterval", 5760, 3120, 375, 300,
+                                              QStringLiteral("##"), QLatin1Char('_'));
+    lblInterval2 = place<QLabel>(this, "lblInterval2", 6180, 3180, 315, 255, QStringLiteral("Sek"));
+
+    frmAnzBilder = place<QGroupBox>(this, "frmAnzBilder", 4320, 3720, 2535, 600,
+                                    QStringLiteral("Anzahl Bilder im Vorschaufenster"));
+    optEins = place<QRadioButton>(frmAnzBilder, "optEins", 240, 240, 375, 255, QStringLiteral("1"));
+    optVier = place<QRadioButton>(frmAnzBilder, "optVier", 720, 240, 375, 255, QStringLiteral("4"));
+    optSechzehn =
+        place<QRadioButton>(frmAnzBilder, "optSechzehn", 1320, 240, 495, 255, QStringLiteral("16"));
+    opt64 = place<QRadioButton>(frmAnzBilder, "opt64", 1920, 240, 495, 255, QStringLiteral("64"));
+    optEins->setChecked(true);
+
+    cmdStart = place<QPushButton>(this, "cmdStart", 4320, 4680, 1035, 495, QStringLiteral("Starten"));
+    cmdMinimieren = place<QPushButton>(this, "cmdMinimieren", 5820, 4680, 1035, 495,
+                                       QStringLiteral("Minimieren"));
+    cmdEnde = place<QPushButton>(this, "cmdEnde", 4320, 5400, 1035, 495, QStringLiteral("Beenden"));
+    cmdHilfe = place<QPushButton>(this, "cmdHilfe", 5820, 5400, 1035, 495, QStringLiteral("Hilfe"));
+}
+
+void Form1::createPreviewControls()
+{
+    lblAngehalten = place<QLabel>(this, "lblAngehalten", 0, 0, 390, 255, QStringLiteral("Stop"));
+    lblAngehalten->setForegroundRole(QPalette::WindowText);
+    lblAngehalten->hide();
+
+    const QFont captionFont(QStringLiteral("Small Fonts"), 6);
+    for (int i = 0; i < kTiles; ++i) {
+        ImageObj[i] = new platform::ImageControl(this);
+        ImageObj[i]->setObjectName(QStringLiteral("ImageObj%1").arg(i));
+        ImageObj[i]->hide();
+        lbl[i] = new platform::AutoSizeLabel(this);
+        lbl[i]->setObjectName(QStringLiteral("lbl%1").arg(i));
+        lbl[i]->setFont(captionFont);
+        lbl[i]->setAlignment(Qt::AlignCenter);
+        lbl[i]->hide();
+    }
+
+    Picture1 = place<QWidget>(this, "Picture1", 120, 5400, 255, 255);
+    Picture1->hide();
+
+    Timer1 = new platform::Timer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+}
+
+void Form1::setTabOrder()
+{
+    // Ordered by the controls' tab positions.
+    const QList<QWidget*> order = {cmbFileMuster,    cmdStart,      Dir1,        Drive1,
+                                   File1,            cmdEnde,       optSechzehn, optVier,
+                                   optEins,          opt64,         chkAnpassen, chkVollbild,
+                                   chkUnterschrift,  chkBilderrahmen, cmdMinimieren,
+                                   chkZeitsteuerung, txtInterval,   cmdHilfe,    chkStoppen};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::connectHandlers()
+{
+    connect(cmdEnde, &QPushButton::clicked, this, &Form1::cmdEnde_Click);
+    connect(cmdMinimieren, &QPushButton::clicked, this, &Form1::cmdMinimieren_Click);
+    connect(cmdHilfe, &QPushButton::clicked, this, &Form1::cmdHilfe_Click);
+    connect(cmdStart, &QPushButton::clicked, this, &Form1::cmdStart_Click);
+    // A click handler runs on every change of the box's value, by the user or by code.
+    connect(chkVollbild, &QCheckBox::stateChanged, this, &Form1::chkVollbild_Click);
+    connect(chkZeitsteuerung, &QCheckBox::stateChanged, this, &Form1::chkZeitsteuerung_Click);
+    connect(Timer1, &platform::Timer::timeout, this, &Form1::Timer1_Timer);
+
+    connect(Drive1, &platform::DriveListBox::change, this, &Form1::Drive1_Change);
+    connect(Dir1, &platform::DirListBox::change, this, &Form1::Dir1_Change);
+    connect(Dir1, &platform::DirListBox::keyPress, this, &Form1::Dir1_KeyPress);
+    connect(cmbFileMuster, &QComboBox::activated, this, &Form1::cmbFileMuster_Click);
+    cmbFileMuster->installEventFilter(this);
+    cmbFileMuster->lineEdit()->installEventFilter(this);
+    connect(File1, &platform::FileListBox::click, this, &Form1::File1_Click);
+    connect(File1, &platform::FileListBox::pathChanged, this, &Form1::File1_PathChange);
+    connect(File1, &platform::FileListBox::patternChanged, this, &Form1::File1_PatternChange);
+    connect(File1, &platform::FileListBox::scrolled, this, &Form1::File1_Scroll);
+
+    for (int i = 0; i < kTiles; ++i) {
+        connect(ImageObj[i], &platform::ImageControl::mouseDown, this,
+                [this, i](int button, int shift, double x, double y) {
+                    ImageObj_MouseDown(i, button, shift, x, y);
+                });
+    }
+}
+
+void Form1::Load()
+{
+    SetText();
+    File1->setPattern(cmbFileMuster->currentText());
+    LeaveRequested = false;
+    AnfangenMit();
+    txtInterval->setText(QStringLiteral("10"));
+    cmbFileMuster->setEditText(kDefaultPattern);
+    cmbFileMuster->addItems({kDefaultPattern, QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
+                             QStringLiteral("*.ico"), QStringLiteral("*.jpg"),
+                             QStringLiteral("*.wmf"), QStringLiteral("*.*")});
+    cmbFileMuster->setEditText(kDefaultPattern); // adding entries may have changed the text
+    lblAngehalten->hide();
+    if (chkVollbild->isChecked())
+        Vollbild();
+    else
+        Normalbild();
+    // Vollbild and Normalbild set the window state; showing keeps it.
+    setVisible(true);
+    activateWindow();
+    cmbFileMuster->setFocus();
+}
+
+void Form1::Unload()
+{
+    Timer1->setEnabled(false);
+    close();
+}
+
+bool Form1::settingsViewShown() const { return !cmbFileMuster->isHidden(); }
+
+void Form1::SetText()
+{
+    chkAnpassen->setText(QStringLiteral("Adapt large pics "));
+    chkVollbild->setText(QStringLiteral("Full screen"));
+    chkUnterschrift->setText(QStringLiteral("Show file names"));
+    chkBilderrahmen->setText(QStringLiteral("Frames"));
+    chkZeitsteuerung->setText(QStringLiteral("Time control"));
+    chkStoppen->setText(QStringLiteral("Stop on last picture"));
+    cmdStart->setText(QStringLiteral("Launch"));
+    cmdEnde->setText(QStringLiteral("Exit"));
+    cmdMinimieren->setText(QStringLiteral("Minimize"));
+    cmdHilfe->setText(QStringLiteral("Help"));
+    frmAnzBilder->setTitle(QStringLiteral("Pics number by preview window"));
+    lblInterval->setText(QStringLiteral("New pic every"));
+    lblInterval2->setText(QStringLiteral("sek"));
+    lblTitel->setText(kProgramTitle);
+    Label1->setText(QStringLiteral("Show first"));
+    setWindowTitle(kProgramTitle);
+}
+
+void Form1::AnfangenMit()
+{
+    const int count = File1->listCount();
+    lblAnzFiles->setText(QStringLiteral("%1 files").arg(count));
+    if (count < 1) {
+        lblAnfangenMit->setText(QString());
+        return;
+    }
+    if (File1->listIndex() == -1)
+        File1->setListIndex(0); // raises File1's click event, which runs this once more
+    const int index = File1->listIndex();
+    lblAnfangenMit->setText(QStringLiteral("[%1] %2").arg(index + 1).arg(File1->list(index)));
+}
+
+void Form1::Form_Activate()
+{
+    File1->setPattern(cmbFileMuster->currentText());
+    ZeichneFensterRaender();
+}
+
+bool Form1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        const bool handled = QWidget::event(event);
+        Form_Activate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ZeichneFensterRaender();
+}
+
+void Form1::chkVollbild_Click()
+{
+    if (chkVollbild->isChecked())
+        Vollbild();
+    else
+        Normalbild();
+}
+
+void Form1::cmdMinimieren_Click()
+{
+    setWindowTitle(kProgramTitle);
+    showMinimized();
+}
+
+void Form1::cmdEnde_Click() { Unload(); }

@@ -1,0 +1,15 @@
+#include "app/program.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    // Message boxes without a title of their own bear the application's name.
+    QApplication::setApplicationName(QStringLiteral("Viewer"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/viewer.svg")));
+
+    Program program;
+    program.form1.Load();
+    return QApplication::exec();
+}

@@ -1,0 +1,30 @@
+#include "app/module1.h"
+
+#include "platform/units.h"
+
+#include <QDir>
+
+QString FileNameFromCaption(const QString& caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1String("] "));
+    return at < 0 ? QString() : caption.mid(at + 2);
+}
+
+QString FolderFromPath(const QString& path)
+{
+    const qsizetype at = path.lastIndexOf(QDir::separator());
+    return at < 0 ? QString() : path.left(at + 1);
+}
+
+int IntervalMilliseconds(const QString& secondsText, bool* capped)
+{
+    constexpr long long kFloor = 300;
+    constexpr long long kCap = 65000;
+    // An empty or partly filled box counts as 0 seconds.
+    const double seconds = secondsText.trimmed().toDouble();
+    const long long milliseconds = platform::RoundHalfEven(seconds * 1000.0);
+    *capped = milliseconds > kCap;
+    if (milliseconds <= 0)
+        return kFloor;
+    return static_cast<int>(qMin(milliseconds, kCap));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The viewing state that all windows share. Everything starts zero, false
+// or empty.
+struct Module1
+{
+    QString CurrentFileName; // bare name of the picture the slide show loads or loaded last
+    int TimeControlOn = 0;   // 1 while automatic advance is wanted
+    int SavedTimeControl = 0; // TimeControlOn before the latest stop or start request
+    QString ActionFileName;  // tile caption handed to the action window
+    QString PicturePath;     // file list folder at the last launch, ending in a separator
+    QString PictureDrive;    // drive (mount root) of the file list at the last launch
+    // Per tile: 0 never filled, 1 holds the loaded picture, 2 holds a snapshot of itself.
+    std::array<int, 64> TileState{};
+    QString CopyTargetDir; // folder of the last copy target, ending in a separator
+};
+
+// The file name in a tile caption "[n] name": everything after the first
+// "] ", or the empty text when there is none.
+QString FileNameFromCaption(const QString& caption);
+
+// The path up to and including its last folder separator, or the empty text.
+QString FolderFromPath(const QString& path);
+
+// The time-control interval for the interval box's text, in milliseconds:
+// seconds x 1000, at least 300, at most 65000. capped is set when the text
+// asked for more than 65000.
+int IntervalMilliseconds(const QString& secondsText, bool* capped);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "actions/form3.h"
+#include "app/form1.h"
+#include "app/module1.h"
+#include "help/form4.h"
+#include "zoom/form2.h"
+
+// The program's one instance of each window and of the shared viewing
+// state. The windows reach each other only through it.
+class Program
+{
+public:
+    Program();
+
+    Module1 module1;
+    Form1 form1;
+    Form2 form2;
+    Form3 form3;
+    Form4 form4;
+};

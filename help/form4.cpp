@@ -1,0 +1,99 @@
+#include "help/form4.h"
+
+#include "help/help_texts.h"
+#include "platform/units.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+template <typename Control>
+Control* place(QWidget* parent, const char* name, double left, double top, double width,
+               double height)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    platform::SetGeometryTwips(control, left, top, width, height);
+    return control;
+}
+
+QPlainTextEdit* textBox(QWidget* parent, const char* name, double left, double top, double width,
+                        double height, const QFont& font)
+{
+    auto* box = place<QPlainTextEdit>(parent, name, left, top, width, height);
+    box->setFont(font);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Base, QColor(224, 224, 224));
+    box->setPalette(colours);
+    return box;
+}
+
+// Each line followed by a line break, the last one too.
+void appendLines(QPlainTextEdit* box, const QStringList& lines)
+{
+    QString text = box->toPlainText();
+    for (const QString& line : lines)
+        text += line + QLatin1Char('\n');
+    box->setPlainText(text);
+}
+
+} // namespace
+
+Form4::Form4(Program&) : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(colours);
+    resize(platform::TwipsToPixelsX(8325), platform::TwipsToPixelsY(7170));
+
+    const QFont textFont(QStringLiteral("MS Sans Serif"), 9.75);
+    QFont headingFont = textFont;
+    headingFont.setBold(true);
+
+    Command1 = place<QPushButton>(this, "Command1", 7200, 120, 975, 495);
+    Command1->setText(QStringLiteral("OK"));
+    Picture1 = place<QWidget>(this, "Picture1", 240, 120, 6735, 6855);
+    Label1 = place<QLabel>(Picture1, "Label1", 240, 120, 1815, 255);
+    txtAllgemeines = textBox(Picture1, "txtAllgemeines", 120, 360, 6375, 1455, textFont);
+    Label2 = place<QLabel>(Picture1, "Label2", 240, 1920, 2415, 255);
+    txtUebersicht = textBox(Picture1, "txtUebersicht", 120, 2160, 6375, 2415, textFont);
+    Label3 = place<QLabel>(Picture1, "Label3", 240, 4680, 2775, 255);
+    txtSpezial = textBox(Picture1, "txtSpezial", 120, 4920, 6375, 1575, textFont);
+    Label1->setText(QStringLiteral("Allgemeines"));
+    Label2->setText(QStringLiteral("Vorschaufenster"));
+    Label3->setText(QString::fromUtf8("Vergrößerungsfenster"));
+    for (QLabel* heading : {Label1, Label2, Label3})
+        heading->setFont(headingFont);
+
+    QWidget::setTabOrder(txtAllgemeines, txtUebersicht);
+    QWidget::setTabOrder(txtUebersicht, txtSpezial);
+    QWidget::setTabOrder(txtSpezial, Command1);
+
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+}
+
+void Form4::Load()
+{
+    if (isLoaded())
+        return;
+    for (QPlainTextEdit* box : {txtAllgemeines, txtUebersicht, txtSpezial})
+        box->clear();
+    setWindowTitle(QStringLiteral("ORBEL Picture Viewer") + QLatin1Char(' ') +
+                   QStringLiteral("Help"));
+    appendLines(txtAllgemeines, help::kGeneralLines);
+    appendLines(txtUebersicht, help::kPreviewLines);
+    appendLines(txtSpezial, help::kZoomLines);
+    Label1->setText(QStringLiteral("General"));
+    Label2->setText(QStringLiteral("Preview window"));
+    Label3->setText(QStringLiteral("Zoom window"));
+    show();
+}
+
+void Form4::Command1_Click() { close(); }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class Program;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The help window: fixed texts on the preview's and the zoom window's keys.
+// Independent of the main window; it keeps the program alive while open.
+class Form4 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form4(Program& program);
+
+    bool isLoaded() const { return isVisible(); }
+    // Builds the texts and shows the window; does nothing while it is open.
+    void Load();
+    void Command1_Click();
+
+    QPushButton* Command1;
+    QWidget* Picture1;
+    QLabel* Label1;
+    QPlainTextEdit* txtAllgemeines;
+    QLabel* Label2;
+    QPlainTextEdit* txtUebersicht;
+    QLabel* Label3;
+    QPlainTextEdit* txtSpezial;
+};

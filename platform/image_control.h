@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/picture.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace platform {
+
+// Shows a picture at its own size or stretched to the control's size, with
+// an optional one-pixel frame. Position and size are floating-point twips;
+// the widget itself sits on the nearest pixels.
+class ImageControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    const Picture& picture() const { return m_picture; }
+    // Without stretching the control takes the picture's own size.
+    void setPicture(const Picture& picture);
+
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+
+    // 0 no frame, 1 a thin frame around the picture.
+    int borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+
+    double leftTwips() const { return m_left; }
+    double topTwips() const { return m_top; }
+    double widthTwips() const { return m_width; }
+    double heightTwips() const { return m_height; }
+    void setLeftTwips(double twips);
+    void setTopTwips(double twips);
+    void setWidthTwips(double twips);
+    void setHeightTwips(double twips);
+    void moveTwips(double left, double top, double width, double height);
+
+    void bringToFront() { raise(); }
+
+signals:
+    // Button codes and shift state as in mouse_codes.h; x and y in twips
+    // relative to the control.
+    void mouseDown(int button, int shift, double x, double y);
+    void mouseMove(int buttons, int shift, double x, double y);
+    void mouseUp(int button, int shift, double x, double y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void takeOwnSize();
+    void applyGeometry();
+    QRect pictureRect() const;
+
+    Picture m_picture;
+    bool m_stretch = false;
+    int m_borderStyle = 0;
+    double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    QPixmap m_scaled; // the picture smoothly scaled to pictureRect(), built on demand
+};
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Modal message boxes. A box without a title of its own bears the
+// application's title.
+namespace platform {
+
+QString ApplicationTitle();
+
+// An OK box.
+void ShowMessage(const QString& text, const QString& title = ApplicationTitle());
+
+// A Yes/No question with No preselected; true when the answer is Yes.
+bool AskYesNo(const QString& text, const QString& title = ApplicationTitle());
+
+} // namespace platform

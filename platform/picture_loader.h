@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/picture.h"
+
+#include <QImageReader>
+#include <QString>
+
+namespace platform {
+
+struct LoadResult
+{
+    Picture picture;
+    QString error; // the reader's error text when the load failed
+    bool ok() const { return !picture.isNull(); }
+};
+
+// Reads a picture file in two steps: the header first (own size, with the
+// file's orientation applied), then the pixels, optionally decoded straight
+// at the size they will be shown. The format is decided by the content.
+class PictureReader
+{
+public:
+    explicit PictureReader(const QString& fileName);
+
+    bool canRead() const { return m_error.isEmpty(); }
+    QString errorString() const { return m_error; }
+
+    // Own size in pixels, orientation applied; invalid when unreadable.
+    QSize ownSize() const { return m_ownSize; }
+
+    // The picture at its own size, or decoded at decodeSize (pixels) when
+    // that is valid and smaller. The picture's own size stays ownSize().
+    LoadResult read(QSize decodeSize = QSize());
+
+private:
+    QImageReader m_reader;
+    QSize m_ownSize;
+    QString m_error;
+};
+
+// The whole picture at its own size.
+LoadResult LoadPicture(const QString& fileName);
+
+} // namespace platform

@@ -1,0 +1,93 @@
+#include "app/form1.h"
+#include "platform/auto_size_label.h"
+#include "platform/dir_list_box.h"
+#include "platform/drive_list_box.h"
+#include "platform/file_list_box.h"
+#include "platform/image_control.h"
+#include "platform/masked_edit.h"
+#include "platform/timer.h"
+#include "platform/units.h"
+#include "platform/window_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+void Form1::Elemente(bool show)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             chkAnpassen, chkVollbild, chkUnterschrift, chkBilderrahmen, chkZeitsteuerung,
+             chkStoppen, frmAnzBilder, optEins, optVier, optSechzehn, opt64, cmbFileMuster})
+        control->setVisible(show);
+    if (show)
+        cmbFileMuster->setFocus();
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdStart, cmdEnde, cmdMinimieren,
+                                                            cmdHilfe, Label1, lblTitel,
+                                                            lblAnzFiles, lblAnfangenMit})
+        control->setVisible(show);
+    lblAngehalten->hide();
+    const bool intervalShown = show && chkZeitsteuerung->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{lblInterval, lblInterval2, txtInterval})
+        control->setVisible(intervalShown);
+    for (QWidget* control : std::initializer_list<QWidget*>{Drive1, File1, Dir1})
+        control->setVisible(show);
+    if (!show)
+        setFocus(); // the preview takes the keys itself
+    Hidelbls();
+    repaint();
+}
+
+void Form1::KeyEsc(int key)
+{
+    if (key != 27)
+        return;
+    Timer1->setEnabled(false);
+    LeaveRequested = true;
+    HideImages();
+    Elemente(true);
+}
+
+void Form1::Vollbild()
+{
+    HideImages();
+    Hidelbls();
+    platform::SetWindowState(this, Qt::WindowMaximized);
+    chkVollbild->setChecked(true); // runs the box's click handler once more if it changed
+}
+
+void Form1::Normalbild()
+{
+    HideImages();
+    Hidelbls();
+    platform::SetWindowState(this, Qt::WindowNoState);
+    chkVollbild->setChecked(false);
+}
+
+void Form1::HideImages()
+{
+    for (platform::ImageControl* tile : ImageObj)
+        tile->hide();
+}
+
+void Form1::Hidelbls()
+{
+    for (platform::AutoSizeLabel* caption : lbl)
+        caption->hide();
+}
+
+void Form1::ZeichneFensterRaender() { update(); }
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    // The frame line: from (0, 0) to the outer size less 10 twips, so at 15
+    // twips to the pixel it runs along the last pixel column and row.
+    const QRectF outer = platform::GeometryTwips(this);
+    const int right = platform::TwipsToPixelsX(outer.width() - 10);
+    const int bottom = platform::TwipsToPixelsY(outer.height() - 10);
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawRect(0, 0, right, bottom); // a 1-pixel outline covers columns 0..right
+}

@@ -1,0 +1,41 @@
+#include "modal_answerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+ModalAnswerer::ModalAnswerer()
+{
+    m_poll.setInterval(5);
+    connect(&m_poll, &QTimer::timeout, this, &ModalAnswerer::poll);
+    m_poll.start();
+}
+
+void ModalAnswerer::answerMessage(QMessageBox::StandardButton button)
+{
+    answerDialog([this, button](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (!box)
+            qFatal("expected a message box, got %s", dialog->metaObject()->className());
+        m_seen.append({box->windowTitle(), box->text()});
+        if (QAbstractButton* clicked = box->button(button))
+            clicked->click();
+        else
+            qFatal("the message box \"%s\" has no such button", qPrintable(box->text()));
+    });
+}
+
+void ModalAnswerer::answerDialog(std::function<void(QWidget*)> answer)
+{
+    m_answers.append(std::move(answer));
+}
+
+void ModalAnswerer::poll()
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog == m_answering || m_answers.isEmpty())
+        return;
+    m_answering = dialog;
+    const auto answer = m_answers.takeFirst();
+    answer(dialog);
+    m_answering = nullptr;
+}

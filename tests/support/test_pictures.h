@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+// Picture files made by the tests themselves.
+namespace testpictures {
+
+// Writes a picture of this pixel size, filled with colour, in the format
+// the file name's suffix names (or the given format). Returns the path.
+QString Write(const QString& path, QSize size, QColor colour = Qt::blue,
+              const char* format = nullptr);
+
+} // namespace testpictures
