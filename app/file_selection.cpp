@@ -33,7 +33,9 @@ void Form1::File1_Scroll() { AnfangenMit(); }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmbFileMuster->lineEdit() && event->type() == QEvent::KeyPress) {
+    // Keys reach the combo box first, or its line edit directly.
+    const bool patternBox = watched == cmbFileMuster || watched == cmbFileMuster->lineEdit();
+    if (patternBox && event->type() == QEvent::KeyPress) {
         const int charCode = platform::CharCodeOf(*static_cast<QKeyEvent*>(event));
         if (charCode == 13 || charCode == 27) {
             cmbFileMuster_KeyPress(charCode);
