@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 // Shows a picture at its own size or stretched to the control's size, with
@@ -56,12 +58,19 @@ private:
     void takeOwnSize();
     void applyGeometry();
     QRect pictureRect() const;
+    QRect parentArea() const;
+    void drawStretched(QPainter& painter, const QRect& target);
+    void scalePart(const QRect& target, const QRect& wanted);
 
     Picture m_picture;
     bool m_stretch = false;
     int m_borderStyle = 0;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
-    QPixmap m_scaled; // the picture smoothly scaled to pictureRect(), built on demand
+    // The picture smoothly scaled to pictureRect(), built on demand: the
+    // whole of it, or only the part around what the parent shows when the
+    // control reaches beyond its parent (a picture zoomed far into).
+    QPixmap m_scaled;
+    QRect m_scaledRect; // where m_scaled lies in the control, pixels
 };
 
 } // namespace platform
