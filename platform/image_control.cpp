@@ -18,6 +18,7 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
 void ImageControl::setPicture(const Picture& picture)
 {
     m_picture = picture;
+    m_halved.clear();
     m_scaled = QPixmap();
     if (!m_stretch)
         takeOwnSize();
@@ -123,7 +124,7 @@ void ImageControl::drawStretched(QPainter& painter, const QRect& target)
 
 void ImageControl::scalePart(const QRect& target, const QRect& wanted)
 {
-    const QImage& image = m_picture.image();
+    const QImage& image = sourceFor(target.size());
     const double sourcePerTargetX = double(image.width()) / target.width();
     const double sourcePerTargetY = double(image.height()) / target.height();
     // The whole source pixels that cover the wanted part, and where they land.
@@ -141,6 +142,22 @@ void ImageControl::scalePart(const QRect& target, const QRect& wanted)
     const QImage part = source == image.rect() ? image : image.copy(source);
     m_scaled = QPixmap::fromImage(
         part.scaled(m_scaledRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+const QImage& ImageControl::sourceFor(QSize target)
+{
+    // The smallest halving still at least the target's size; each is made
+    // once, from the one before.
+    const QImage* source = &m_picture.image();
+    for (size_t level = 0;; ++level) {
+        const QSize half = source->size() / 2;
+        if (half.width() < target.width() || half.height() < target.height())
+            return *source;
+        if (level == m_halved.size())
+            m_halved.push_back(
+                source->scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        source = &m_halved[level];
+    }
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event)

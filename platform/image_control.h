@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <vector>
 
 class QPainter;
 
@@ -61,6 +62,7 @@ private:
     QRect parentArea() const;
     void drawStretched(QPainter& painter, const QRect& target);
     void scalePart(const QRect& target, const QRect& wanted);
+    const QImage& sourceFor(QSize target);
 
     Picture m_picture;
     bool m_stretch = false;
@@ -71,6 +73,9 @@ private:
     // control reaches beyond its parent (a picture zoomed far into).
     QPixmap m_scaled;
     QRect m_scaledRect; // where m_scaled lies in the control, pixels
+    // The picture halved, quartered, ..., made when it is shown at a half
+    // or less, so that shrinking a large picture reads fewer pixels.
+    std::vector<QImage> m_halved;
 };
 
 } // namespace platform
