@@ -52,11 +52,13 @@ private slots:
     void captionWithoutNameOpensNothing();
     void unreadableFileIsReportedAndOpensNothing_data();
     void unreadableFileIsReportedAndOpensNothing();
+    void openingAgainWhileOpenKeepsOnePause();
     void timeControlAfterClosing_data();
     void timeControlAfterClosing();
     void closesOnEnterEscAndLeftClick_data();
     void closesOnEnterEscAndLeftClick();
     void sizeStepsKeepCentreAndProportions();
+    void laterActivationCentresAtTheCurrentSize();
     void onlyKeypadPlusAndMinusZoom_data();
     void onlyKeypadPlusAndMinusZoom();
     void zoomStopsAtBounds();
@@ -64,7 +66,8 @@ private slots:
     void arrowsMoveAgainstTheirDirection();
     void rightDragMovesThePictureWithItsPointer();
     void dragPointerImage();
-    void zoomedFarInShowsTheRightPart();
+    void farZoomShowsTheRightPart_data();
+    void farZoomShowsTheRightPart();
 
 private:
     Form1& form1() { return m_program->form1; }
@@ -235,6 +238,22 @@ void TestZoomWindow::unreadableFileIsReportedAndOpensNothing()
     QCOMPARE(form1().Timer1->isEnabled(), running);
 }
 
+void TestZoomWindow::openingAgainWhileOpenKeepsOnePause()
+{
+    fillTile(0, filledPicture(QSize(60, 40), kTileColour), QStringLiteral("[1] a.png"), 1);
+    fillTile(1, filledPicture(QSize(80, 20), kTileColour), QStringLiteral("[2] b.png"), 1);
+    form1().KeyProc('q');
+    QVERIFY(openZoom(0));
+
+    // The main window brought to the front asks for another tile.
+    QVERIFY(openZoom(1));
+    QCOMPARE(image()->picture().image().size(), QSize(80, 20));
+    QCOMPARE(image()->widthTwips(), platform::PixelsToTwipsX(80));
+    QTest::keyClick(&form2(), Qt::Key_Escape);
+    QCOMPARE(m_program->module1.TimeControlOn, 1);
+    QVERIFY(form1().Timer1->isEnabled());
+}
+
 void TestZoomWindow::timeControlAfterClosing_data()
 {
     QTest::addColumn<QString>("before"); // typed in the preview before Enter
@@ -356,6 +375,28 @@ void TestZoomWindow::sizeStepsKeepCentreAndProportions()
         QVERIFY(std::abs(centreOf(image()).y() - centre.y()) <= 1);
         QVERIFY(std::abs(image()->heightTwips() / image()->widthTwips() - aspect) < 1e-9);
     }
+}
+
+void TestZoomWindow::laterActivationCentresAtTheCurrentSize()
+{
+    fillTile(0, filledPicture(QSize(200, 100), kTileColour), QStringLiteral("[1] a.png"), 1);
+    QVERIFY(openZoom(0));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&form2(), Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(&form2(), Qt::Key_Left);
+    QTest::keyClick(&form2(), Qt::Key_Down);
+    const QSizeF zoomed(image()->widthTwips(), image()->heightTwips());
+
+    form1().activateWindow(); // as if the user switched to another window and back
+    QVERIFY(QTest::qWaitForWindowActive(&form1()));
+    form2().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form2()));
+    QCOMPARE(QSizeF(image()->widthTwips(), image()->heightTwips()), zoomed);
+    const QRectF outer = platform::GeometryTwips(&form2());
+    QCOMPARE(centreOf(image()), QPointF(outer.width() / 2, outer.height() / 2));
+    // The proportions are still those of the first activation.
+    QTest::keyClick(&form2(), Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(image()->heightTwips() / image()->widthTwips(), 0.5);
 }
 
 void TestZoomWindow::onlyKeypadPlusAndMinusZoom_data()
@@ -504,10 +545,23 @@ void TestZoomWindow::dragPointerImage()
     QCOMPARE(pixels.pixelColor(19, 19).alpha(), 0);
 }
 
-void TestZoomWindow::zoomedFarInShowsTheRightPart()
+void TestZoomWindow::farZoomShowsTheRightPart_data()
 {
-    // Four quarters of different colours meet at the picture's centre, which
-    // stays at the window's centre while the picture grows sixty-fold.
+    QTest::addColumn<int>("steps"); // above 0 enlarging, below 0 shrinking
+    QTest::addColumn<QString>("arrows");
+    QTest::addColumn<int>("offset"); // pixels from the picture's centre, beyond the blur
+
+    QTest::newRow("sixty-fold") << 43 << QString() << 100;
+    QTest::newRow("seventeen-fold, moved") << 30 << QStringLiteral("LU") << 40;
+    QTest::newRow("a seventh") << -20 << QString() << 10;
+}
+
+void TestZoomWindow::farZoomShowsTheRightPart()
+{
+    QFETCH(int, steps);
+    QFETCH(QString, arrows);
+    QFETCH(int, offset);
+    // Four quarters of different colours meet at the picture's centre.
     QImage quarters(400, 300, QImage::Format_RGB32);
     const QColor topLeft(255, 0, 0), topRight(0, 255, 0), bottomLeft(0, 0, 255),
         bottomRight(255, 255, 0);
@@ -518,16 +572,19 @@ void TestZoomWindow::zoomedFarInShowsTheRightPart()
                                            : (x < 200 ? bottomLeft : bottomRight));
     fillTile(0, platform::Picture(quarters), QStringLiteral("[1] a.png"), 1);
     QVERIFY(openZoom(0));
-    for (int i = 0; i < 43; ++i)
-        QTest::keyClick(&form2(), Qt::Key_Plus, Qt::KeypadModifier);
-    QVERIFY(image()->width() > 20000);
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(&form2(), steps > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+    for (QChar arrow : arrows)
+        QTest::keyClick(&form2(), arrow == QLatin1Char('L') ? Qt::Key_Left : Qt::Key_Up);
 
     const QImage shown = form2().grab().toImage();
-    const QPoint centre = form2().rect().center();
-    QCOMPARE(shown.pixelColor(centre + QPoint(-100, -100)), topLeft);
-    QCOMPARE(shown.pixelColor(centre + QPoint(100, -100)), topRight);
-    QCOMPARE(shown.pixelColor(centre + QPoint(-100, 100)), bottomLeft);
-    QCOMPARE(shown.pixelColor(centre + QPoint(100, 100)), bottomRight);
+    const QRect placed = image()->geometry();
+    const QPoint centre = placed.topLeft() + QPoint(placed.width() / 2, placed.height() / 2);
+    QVERIFY(form2().rect().contains(centre));
+    QCOMPARE(shown.pixelColor(centre + QPoint(-offset, -offset)), topLeft);
+    QCOMPARE(shown.pixelColor(centre + QPoint(offset, -offset)), topRight);
+    QCOMPARE(shown.pixelColor(centre + QPoint(-offset, offset)), bottomLeft);
+    QCOMPARE(shown.pixelColor(centre + QPoint(offset, offset)), bottomRight);
 }
 
 QTEST_MAIN(TestZoomWindow)
