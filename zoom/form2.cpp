@@ -51,7 +51,6 @@ void Form2::Load(const platform::Picture& picture)
     Image1->unsetCursor();
     Image1->setStretch(false);
     Image1->setPicture(picture);
-    Image1->moveTwips(0, 0, Image1->widthTwips(), Image1->heightTwips());
 
     const Form1& main = m_program.form1;
     const QRectF outer = platform::GeometryTwips(&main);

@@ -20,7 +20,7 @@ void Form1::VergroesserungsFormLaden(int index)
 {
     if (index < 0 || index >= kTiles)
         return;
-    Module1& state = m_program.module1;
+    const Module1& state = m_program.module1;
     Form2& zoom = m_program.form2;
     // Opened again while open (the main window was brought to the front):
     // close first, so that its pause ends before the new one begins.
