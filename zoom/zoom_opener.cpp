@@ -21,16 +21,16 @@ void Form1::VergroesserungsFormLaden(int index)
     if (index < 0 || index >= kTiles)
         return;
     const Module1& state = m_program.module1;
-    Form2& zoom = m_program.form2;
+    Form2& zoomWindow = m_program.form2;
     // Opened again while open (the main window was brought to the front):
     // close first, so that its pause ends before the new one begins.
-    if (zoom.isLoaded())
-        zoom.ZurueckZuForm1();
+    if (zoomWindow.isLoaded())
+        zoomWindow.ZurueckZuForm1();
 
     const platform::Picture& tilePicture = ImageObj[index]->picture();
     if (state.TileState[index] == 1 && holdsWholePicture(tilePicture)) {
         KeyProc(115); // "s": pause the slide show while the window is open
-        zoom.Load(tilePicture);
+        zoomWindow.Load(tilePicture);
         return;
     }
     // A snapshot, or a tile never filled: the picture is read again from its
@@ -43,8 +43,8 @@ void Form1::VergroesserungsFormLaden(int index)
     if (!loaded.ok()) {
         // The file went away or changed since it was listed.
         platform::ShowMessage(name + QStringLiteral(" error"));
-        zoom.ResumeTimeControl();
+        zoomWindow.ResumeTimeControl();
         return;
     }
-    zoom.Load(loaded.picture);
+    zoomWindow.Load(loaded.picture);
 }
