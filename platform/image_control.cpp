@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -16,6 +18,7 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
 void ImageControl::setPicture(const Picture& picture)
 {
     m_picture = picture;
+    m_halved.clear();
     m_scaled = QPixmap();
     if (!m_stretch)
         takeOwnSize();
@@ -87,15 +90,73 @@ void ImageControl::paintEvent(QPaintEvent*)
         if (!m_stretch || image.size() == target.size()) {
             painter.drawImage(target.topLeft(), image);
         } else {
-            if (m_scaled.size() != target.size())
-                m_scaled = QPixmap::fromImage(
-                    image.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            painter.drawPixmap(target.topLeft(), m_scaled);
+            drawStretched(painter, target);
         }
     }
     if (m_borderStyle) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+QRect ImageControl::parentArea() const
+{
+    const QWidget* parent = parentWidget();
+    return parent ? QRect(mapFromParent(QPoint(0, 0)), parent->size()) : rect();
+}
+
+void ImageControl::drawStretched(QPainter& painter, const QRect& target)
+{
+    // Only what the parent can show is scaled: the whole of a picture zoomed
+    // far into would make a pixmap of many times the screen's size.
+    const QRect visible = target & parentArea();
+    if (visible.isEmpty())
+        return;
+    if (m_scaled.isNull() || !m_scaledRect.contains(visible)) {
+        // A margin of a quarter each side lets a drag move the picture a
+        // little before the next scaling.
+        const int marginX = visible.width() / 4;
+        const int marginY = visible.height() / 4;
+        scalePart(target, visible.adjusted(-marginX, -marginY, marginX, marginY) & target);
+    }
+    painter.drawPixmap(m_scaledRect.topLeft(), m_scaled);
+}
+
+void ImageControl::scalePart(const QRect& target, const QRect& wanted)
+{
+    const QImage& image = sourceFor(target.size());
+    const double sourcePerTargetX = double(image.width()) / target.width();
+    const double sourcePerTargetY = double(image.height()) / target.height();
+    // The whole source pixels that cover the wanted part, and where they land.
+    const int sourceLeft = int(std::floor((wanted.left() - target.left()) * sourcePerTargetX));
+    const int sourceTop = int(std::floor((wanted.top() - target.top()) * sourcePerTargetY));
+    const int sourceRight = std::min(
+        image.width(), int(std::ceil((wanted.right() + 1 - target.left()) * sourcePerTargetX)));
+    const int sourceBottom = std::min(
+        image.height(), int(std::ceil((wanted.bottom() + 1 - target.top()) * sourcePerTargetY)));
+    const QRect source(sourceLeft, sourceTop, sourceRight - sourceLeft, sourceBottom - sourceTop);
+    m_scaledRect = QRect(QPoint(target.left() + qRound(sourceLeft / sourcePerTargetX),
+                                target.top() + qRound(sourceTop / sourcePerTargetY)),
+                         QPoint(target.left() + qRound(sourceRight / sourcePerTargetX) - 1,
+                                target.top() + qRound(sourceBottom / sourcePerTargetY) - 1));
+    const QImage part = source == image.rect() ? image : image.copy(source);
+    m_scaled = QPixmap::fromImage(
+        part.scaled(m_scaledRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+const QImage& ImageControl::sourceFor(QSize target)
+{
+    // The smallest halving still at least the target's size; each is made
+    // once, from the one before.
+    const QImage* source = &m_picture.image();
+    for (size_t level = 0;; ++level) {
+        const QSize half = source->size() / 2;
+        if (half.width() < target.width() || half.height() < target.height())
+            return *source;
+        if (level == m_halved.size())
+            m_halved.push_back(
+                source->scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        source = &m_halved[level];
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <vector>
+
+class QPainter;
 
 namespace platform {
 
@@ -56,12 +59,23 @@ private:
     void takeOwnSize();
     void applyGeometry();
     QRect pictureRect() const;
+    QRect parentArea() const;
+    void drawStretched(QPainter& painter, const QRect& target);
+    void scalePart(const QRect& target, const QRect& wanted);
+    const QImage& sourceFor(QSize target);
 
     Picture m_picture;
     bool m_stretch = false;
     int m_borderStyle = 0;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
-    QPixmap m_scaled; // the picture smoothly scaled to pictureRect(), built on demand
+    // The picture smoothly scaled to pictureRect(), built on demand: the
+    // whole of it, or only the part around what the parent shows when the
+    // control reaches beyond its parent (a picture zoomed far into).
+    QPixmap m_scaled;
+    QRect m_scaledRect; // where m_scaled lies in the control, pixels
+    // The picture halved, quartered, ..., made when it is shown at a half
+    // or less, so that shrinking a large picture reads fewer pixels.
+    std::vector<QImage> m_halved;
 };
 
 } // namespace platform

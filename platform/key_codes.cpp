@@ -50,13 +50,17 @@ int KeyCodeOf(const QKeyEvent& event)
 
 int CharCodeOf(const QKeyEvent& event)
 {
+    // Ctrl+letter types a control character, whatever text the platform
+    // attaches: some give none, some the plain letter. Ctrl+Alt stands for
+    // AltGr on some keyboards, so its text is taken as it comes.
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) &&
+        key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key - Qt::Key_A + 1;
     const QString text = event.text();
     if (text.size() == 1 && text.at(0).unicode() >= 1 && text.at(0).unicode() <= 255)
         return text.at(0).unicode();
-    // Some platforms give Ctrl+letter without text; it still types a control character.
-    const int key = event.key();
-    if (event.modifiers().testFlag(Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key - Qt::Key_A + 1;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -1,3 +1,50 @@
 #include "app/form1.h"
+#include "app/program.h"
+#include "platform/auto_size_label.h"
+#include "platform/image_control.h"
+#include "platform/message_box.h"
+#include "platform/picture_loader.h"
 
-void Form1::VergroesserungsFormLaden(int) {}
+namespace {
+
+// A tile holds its picture whole unless the slide show decoded it at the
+// smaller size the tile shows; the zoom window needs every pixel.
+bool holdsWholePicture(const platform::Picture& picture)
+{
+    return !picture.isNull() && picture.image().size() == picture.ownSize();
+}
+
+} // namespace
+
+void Form1::VergroesserungsFormLaden(int index)
+{
+    if (index < 0 || index >= kTiles)
+        return;
+    const Module1& state = m_program.module1;
+    Form2& zoomWindow = m_program.form2;
+    // Opened again while open (the main window was brought to the front):
+    // close first, so that its pause ends before the new one begins.
+    if (zoomWindow.isLoaded())
+        zoomWindow.ZurueckZuForm1();
+
+    const platform::Picture& tilePicture = ImageObj[index]->picture();
+    if (state.TileState[index] == 1 && holdsWholePicture(tilePicture)) {
+        KeyProc(115); // "s": pause the slide show while the window is open
+        zoomWindow.Load(tilePicture);
+        return;
+    }
+    // A snapshot, or a tile never filled: the picture is read again from its
+    // file, named relative to the current folder.
+    const QString name = FileNameFromCaption(lbl[index]->text());
+    if (name.isEmpty())
+        return;
+    KeyProc(115);
+    const platform::LoadResult loaded = platform::LoadPicture(name);
+    if (!loaded.ok()) {
+        // The file went away or changed since it was listed.
+        platform::ShowMessage(name + QStringLiteral(" error"));
+        zoomWindow.ResumeTimeControl();
+        return;
+    }
+    zoomWindow.Load(loaded.picture);
+}

@@ -1,0 +1,391 @@
+#include "app/program.h"
+#include "platform/auto_size_label.h"
+#include "platform/file_list_box.h"
+#include "platform/image_control.h"
+#include "platform/picture.h"
+#include "platform/timer.h"
+#include "platform/units.h"
+#include "preview/page_step.h"
+#include "test_pictures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// What a key does to the preview.
+enum class Effect
+{
+    Nothing,
+    Stop,
+    Start,
+    Zoom,
+    Leave
+};
+
+platform::Picture pictureOfWidth(int width)
+{
+    QImage image(width, 10, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    return platform::Picture(image);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Effect)
+
+class TestPreviewInput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void keyTable_data();
+    void keyTable();
+    void pageUpIndex_data();
+    void pageUpIndex();
+    void pageKeysThroughTheWindow_data();
+    void pageKeysThroughTheWindow();
+    void spaceSwitchesSizeAndRecomputesCells_data();
+    void spaceSwitchesSizeAndRecomputesCells();
+    void enterZoomsTheTileFilledLast_data();
+    void enterZoomsTheTileFilledLast();
+    void leftDragMovesOnlyANormalWindow_data();
+    void leftDragMovesOnlyANormalWindow();
+    void tilePressOpensZoom_data();
+    void tilePressOpensZoom();
+
+private:
+    Form1& form1() { return m_program->form1; }
+    void press(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString());
+    void fillTiles(int count);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Program> m_program;
+};
+
+void TestPreviewInput::initTestCase()
+{
+    QApplication::setApplicationName(QStringLiteral("Viewer"));
+}
+
+void TestPreviewInput::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        testpictures::Write(m_dir->filePath(QLatin1String(name)), QSize(8, 6));
+    QDir::setCurrent(m_dir->path());
+    m_program = std::make_unique<Program>();
+    form1().Load();
+    QCOMPARE(form1().File1->listCount(), 3);
+    form1().Elemente(false);
+    form1().TilesPerSide = 1;
+    form1().TileCount = 1;
+}
+
+void TestPreviewInput::cleanup()
+{
+    m_program.reset();
+    QDir::setCurrent(QDir::tempPath());
+    m_dir.reset();
+}
+
+// Delivers a key press as the window system does: key, modifiers and the
+// text it types.
+void TestPreviewInput::press(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&form1(), &event);
+}
+
+// Tiles 0 .. count-1 hold loaded pictures, told apart by their widths.
+void TestPreviewInput::fillTiles(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        form1().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
+        form1().ImageObj[i]->show();
+        form1().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
+        m_program->module1.TileState[i] = 1;
+    }
+}
+
+void TestPreviewInput::keyTable_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Effect>("effect");
+
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    auto row = [](const char* name, Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text,
+                  Effect effect) {
+        QTest::newRow(name) << int(key) << modifiers << QString::fromLatin1(text) << effect;
+    };
+    row("s", Qt::Key_S, none, "s", Effect::Stop);
+    row("Shift S", Qt::Key_S, shift, "S", Effect::Stop);
+    row("$", Qt::Key_Dollar, shift, "$", Effect::Stop);
+    row("Home", Qt::Key_Home, none, "", Effect::Stop);
+    row("Shift Home", Qt::Key_Home, shift, "", Effect::Stop);
+    row("Ctrl Home", Qt::Key_Home, ctrl, "", Effect::Stop);
+    row("keypad Home", Qt::Key_Home, keypad, "", Effect::Stop);
+    row("q", Qt::Key_Q, none, "q", Effect::Start);
+    row("Shift Q", Qt::Key_Q, shift, "Q", Effect::Start);
+    row("#", Qt::Key_NumberSign, shift, "#", Effect::Start);
+    row("End", Qt::Key_End, none, "", Effect::Start);
+    row("Shift End", Qt::Key_End, shift, "", Effect::Start);
+    row("Ctrl End", Qt::Key_End, ctrl, "", Effect::Start);
+    row("Enter", Qt::Key_Return, none, "\r", Effect::Zoom);
+    row("Shift Enter", Qt::Key_Return, shift, "\r", Effect::Zoom);
+    row("keypad Enter", Qt::Key_Enter, keypad, "\r", Effect::Zoom);
+    row("Esc", Qt::Key_Escape, none, "\x1b", Effect::Leave);
+    // Control characters do nothing, whether or not the platform attaches them as text.
+    row("Ctrl S", Qt::Key_S, ctrl, "\x13", Effect::Nothing);
+    row("Ctrl Q", Qt::Key_Q, ctrl, "\x11", Effect::Nothing);
+    row("Ctrl Shift S", Qt::Key_S, ctrl | shift, "\x13", Effect::Nothing);
+    row("Ctrl S, plain text", Qt::Key_S, ctrl, "s", Effect::Nothing);
+    row("Ctrl Q, no text", Qt::Key_Q, ctrl, "", Effect::Nothing);
+    // Characters that share a code with a key the key-down handler knows.
+    row("! (33, as Page Up)", Qt::Key_Exclam, shift, "!", Effect::Nothing);
+    row("\" (34, as Page Down)", Qt::Key_QuoteDbl, shift, "\"", Effect::Nothing);
+    row("% (37, as Left)", Qt::Key_Percent, shift, "%", Effect::Nothing);
+    row("a", Qt::Key_A, none, "a", Effect::Nothing);
+    row("4", Qt::Key_4, none, "4", Effect::Nothing);
+    row("Left", Qt::Key_Left, none, "", Effect::Nothing);
+    row("keypad +", Qt::Key_Plus, keypad, "+", Effect::Nothing);
+    row("Tab", Qt::Key_Tab, none, "\t", Effect::Nothing);
+    row("Backspace", Qt::Key_Backspace, none, "\b", Effect::Nothing);
+    row("F1", Qt::Key_F1, none, "", Effect::Nothing);
+}
+
+void TestPreviewInput::keyTable()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(Effect, effect);
+    Module1& state = m_program->module1;
+    fillTiles(1);
+    // Running when a stop is expected or nothing, stopped when a start is;
+    // SavedTimeControl 0 either way, so that any request shows.
+    form1().KeyProc('q');
+    if (effect == Effect::Start) {
+        form1().KeyProc('s');
+        state.SavedTimeControl = 0;
+    }
+    const int listIndex = form1().File1->listIndex();
+    const Qt::WindowStates windowState = form1().windowState();
+
+    press(key, modifiers, text);
+
+    const bool runs = effect != Effect::Stop && effect != Effect::Zoom && effect != Effect::Leave;
+    QCOMPARE(state.TimeControlOn, runs || effect == Effect::Leave ? 1 : 0);
+    QCOMPARE(form1().Timer1->isEnabled(), runs);
+    QCOMPARE(state.SavedTimeControl, effect == Effect::Stop || effect == Effect::Zoom ? 1 : 0);
+    QCOMPARE(m_program->form2.isVisible(), effect == Effect::Zoom);
+    QCOMPARE(form1().cmbFileMuster->isVisible(), effect == Effect::Leave);
+    QCOMPARE(form1().LeaveRequested, effect == Effect::Leave);
+    if (effect != Effect::Leave)
+        QCOMPARE(form1().lblAngehalten->isVisible(), !runs);
+    QCOMPARE(form1().File1->listIndex(), listIndex);
+    QCOMPARE(form1().windowState(), windowState);
+}
+
+void TestPreviewInput::pageUpIndex_data()
+{
+    QTest::addColumn<int>("listIndex");
+    QTest::addColumn<int>("listCount");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("middle: two back") << 5 << 10 << 3;
+    QTest::newRow("third: the first") << 2 << 10 << 0;
+    QTest::newRow("after the first: the last") << 1 << 10 << 9;
+    QTest::newRow("after the last: second-to-last") << 0 << 10 << 8;
+    QTest::newRow("two files, at 0") << 0 << 2 << 0;
+    QTest::newRow("two files, at 1") << 1 << 2 << 1;
+    QTest::newRow("one file: stays") << 0 << 1 << 0;
+    QTest::newRow("no selection: stays") << -1 << 10 << -1;
+}
+
+void TestPreviewInput::pageUpIndex()
+{
+    QFETCH(int, listIndex);
+    QFETCH(int, listCount);
+    QFETCH(int, expected);
+    QCOMPARE(PageUpIndex(listIndex, listCount), expected);
+}
+
+void TestPreviewInput::pageKeysThroughTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("listIndex");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("running");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Page Up after the first") << int(Qt::Key_PageUp) << none << 1 << 2 << true;
+    QTest::newRow("Page Up after the last") << int(Qt::Key_PageUp) << none << 0 << 1 << false;
+    QTest::newRow("Shift Page Up")
+        << int(Qt::Key_PageUp) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 2 << 0 << true;
+    QTest::newRow("Ctrl Page Up") << int(Qt::Key_PageUp)
+                                  << Qt::KeyboardModifiers(Qt::ControlModifier) << 1 << 2 << false;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << 1 << 1 << true;
+    QTest::newRow("Ctrl Page Down")
+        << int(Qt::Key_PageDown) << Qt::KeyboardModifiers(Qt::ControlModifier) << 2 << 2 << false;
+}
+
+void TestPreviewInput::pageKeysThroughTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, listIndex);
+    QFETCH(int, expected);
+    QFETCH(bool, running);
+    form1().KeyProc(running ? 'q' : 's');
+    form1().File1->setListIndex(listIndex);
+    // As if a slide-show tick were running: the one the key asks for returns at once.
+    form1().TimerBusy = true;
+
+    press(key, modifiers);
+    QCOMPARE(form1().File1->listIndex(), expected);
+    QCOMPARE(m_program->module1.TimeControlOn, running ? 1 : 0);
+    QCOMPARE(form1().Timer1->isEnabled(), running);
+}
+
+void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells_data()
+{
+    QTest::addColumn<bool>("maximisedBefore");
+    QTest::addColumn<int>("tilesPerSide");
+    QTest::newRow("full screen to normal, 1 tile") << true << 1;
+    QTest::newRow("normal to full screen, 16 tiles") << false << 4;
+    QTest::newRow("full screen to normal, 64 tiles") << true << 8;
+}
+
+void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells()
+{
+    QFETCH(bool, maximisedBefore);
+    QFETCH(int, tilesPerSide);
+    if (!maximisedBefore)
+        form1().Normalbild();
+    form1().TilesPerSide = tilesPerSide;
+    form1().TileCount = tilesPerSide * tilesPerSide;
+    fillTiles(form1().TileCount);
+    form1().TimerBusy = true; // the tick the key asks for stays out
+
+    press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCOMPARE(form1().windowState().testFlag(Qt::WindowMaximized), !maximisedBefore);
+    const QRectF outer = platform::GeometryTwips(&form1());
+    QCOMPARE(form1().TileWidth, int(platform::RoundHalfEven(outer.width() / tilesPerSide)));
+    QCOMPARE(form1().TileHeight, int(platform::RoundHalfEven(outer.height() / tilesPerSide)));
+    QVERIFY(!form1().ImageObj[0]->isVisible());
+}
+
+void TestPreviewInput::enterZoomsTheTileFilledLast_data()
+{
+    QTest::addColumn<int>("tilesPerSide");
+    QTest::addColumn<int>("nextTile");
+    QTest::addColumn<bool>("timerBusy");
+    QTest::addColumn<int>("expected"); // -1: no zoom window
+
+    QTest::newRow("4 tiles, next 2") << 2 << 2 << false << 1;
+    QTest::newRow("4 tiles, none filled yet") << 2 << 0 << false << 3;
+    QTest::newRow("1 tile") << 1 << 0 << false << 0;
+    QTest::newRow("64 tiles, wrapped") << 8 << 0 << false << 63;
+    QTest::newRow("during a tick") << 4 << 5 << true << -1;
+}
+
+void TestPreviewInput::enterZoomsTheTileFilledLast()
+{
+    QFETCH(int, tilesPerSide);
+    QFETCH(int, nextTile);
+    QFETCH(bool, timerBusy);
+    QFETCH(int, expected);
+    form1().TilesPerSide = tilesPerSide;
+    form1().TileCount = tilesPerSide * tilesPerSide;
+    form1().NextTile = nextTile;
+    form1().TimerBusy = timerBusy;
+    fillTiles(form1().TileCount);
+
+    press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Form2& zoom = m_program->form2;
+    QCOMPARE(zoom.isVisible(), expected >= 0);
+    if (expected >= 0)
+        QCOMPARE(zoom.Image1->picture().image().width(), 10 + expected);
+}
+
+void TestPreviewInput::leftDragMovesOnlyANormalWindow_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<Qt::MouseButtons>("held");
+    QTest::addColumn<QPoint>("moved"); // pixels
+
+    const Qt::MouseButtons left(Qt::LeftButton);
+    QTest::newRow("normal, left") << false << left << QPoint(30, 20);
+    QTest::newRow("maximised, left") << true << left << QPoint();
+    QTest::newRow("normal, right") << false << Qt::MouseButtons(Qt::RightButton) << QPoint();
+    QTest::newRow("normal, left and right")
+        << false << Qt::MouseButtons(Qt::LeftButton | Qt::RightButton) << QPoint();
+}
+
+void TestPreviewInput::leftDragMovesOnlyANormalWindow()
+{
+    QFETCH(bool, maximised);
+    QFETCH(Qt::MouseButtons, held);
+    QFETCH(QPoint, moved);
+    if (!maximised)
+        form1().Normalbild();
+    const QPoint before = form1().pos();
+
+    const QPoint grip(100, 100);
+    QTest::mousePress(&form1(), Qt::LeftButton, {}, grip);
+    const QPoint to = grip + QPoint(30, 20);
+    QMouseEvent move(QEvent::MouseMove, to, form1().mapToGlobal(to), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&form1(), &move);
+    QCOMPARE(form1().pos() - before, moved);
+    QCOMPARE(form1().MouseDownX, int(platform::PixelsToTwipsX(grip.x())));
+}
+
+void TestPreviewInput::tilePressOpensZoom_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("timerBusy");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("left") << Qt::LeftButton << false << true;
+    QTest::newRow("left during a tick") << Qt::LeftButton << true << false;
+    QTest::newRow("right") << Qt::RightButton << false << false;
+    QTest::newRow("middle") << Qt::MiddleButton << false << false;
+}
+
+void TestPreviewInput::tilePressOpensZoom()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, timerBusy);
+    QFETCH(bool, opens);
+    form1().TilesPerSide = 4;
+    form1().TileCount = 16;
+    fillTiles(16);
+    platform::ImageControl* tile = form1().ImageObj[5];
+    tile->moveTwips(3000, 1500, 1500, 900);
+    form1().TimerBusy = timerBusy;
+
+    QTest::mousePress(tile, button, {}, QPoint(3, 3));
+    Form2& zoom = m_program->form2;
+    QCOMPARE(zoom.isVisible(), opens);
+    if (opens)
+        QCOMPARE(zoom.Image1->picture().image().cacheKey(), tile->picture().image().cacheKey());
+}
+
+QTEST_MAIN(TestPreviewInput)
+#include "test_preview_input.moc"
