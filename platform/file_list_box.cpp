@@ -8,7 +8,8 @@
 
 namespace platform {
 
-FileListBox::FileListBox(QWidget* parent) : QListView(parent), m_model(new QStringListModel(this))
+FileListBox::FileListBox(QWidget* parent)
+    : QListView(parent), m_model(new QStringListModel(this)), m_path(AbsoluteFolder(QString()))
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);

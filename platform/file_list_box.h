@@ -49,7 +49,7 @@ private:
     void selectQuietly(int index);
 
     QStringListModel* m_model;
-    QString m_path;
+    QString m_path; // the current folder until one is set
     QString m_pattern = QStringLiteral("*.*");
     FilePattern m_filter = *FilePattern::Parse(m_pattern);
     QString m_error;
