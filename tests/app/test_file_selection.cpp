@@ -335,9 +335,9 @@ void FileSelectionTest::patternAppliedOnlyWhenConfirmed_data()
                            << "*.gif"
                            << "1 files"
                            << "[1] a.gif";
-    // Not a list entry, so only leaving the box can apply it.
+    // Neither a list entry nor the start of one, so only leaving the box applies it.
     QTest::newRow("Tab") << "Tab"
-                         << "*.bmp;*.GIF"
+                         << "*.GIF;*.bmp"
                          << "2 files"
                          << "[1] a.gif";
     QTest::newRow("typing only") << "nothing"
