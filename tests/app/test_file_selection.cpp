@@ -235,20 +235,22 @@ void FileSelectionTest::listsBeyondSixteenBitPositions()
 void FileSelectionTest::chainFromFolderToLabels_data()
 {
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("byMouse");
     QTest::addColumn<QString>("countText");
     QTest::addColumn<QString>("startText");
-    QTest::newRow("no matching file") << QStringList{"notes.txt"} << "0 files"
+    QTest::newRow("no matching file") << QStringList{"notes.txt"} << false << "0 files"
                                       << "";
-    QTest::newRow("one file") << QStringList{"tree.jpg", "notes.txt"} << "1 files"
+    QTest::newRow("one file") << QStringList{"tree.jpg", "notes.txt"} << true << "1 files"
                               << "[1] tree.jpg";
     QTest::newRow("first by name, ignoring case")
-        << QStringList{"b.JPG", "C.bmp", "a.gif", ".a.jpg"} << "3 files"
+        << QStringList{"b.JPG", "C.bmp", "a.gif", ".a.jpg"} << false << "3 files"
         << "[1] a.gif";
 }
 
 void FileSelectionTest::chainFromFolderToLabels()
 {
     QFETCH(QStringList, files);
+    QFETCH(bool, byMouse);
     QFETCH(QString, countText);
     QFETCH(QString, startText);
     const QTemporaryDir& dir = *m_dir;
@@ -260,13 +262,21 @@ void FileSelectionTest::chainFromFolderToLabels()
     QCOMPARE(form().lblAnzFiles->text(), QStringLiteral("2 files"));
     QCOMPARE(form().lblAnfangenMit->text(), QStringLiteral("[1] more.jpg"));
 
-    // Opening the subfolder with the keys, as the user does.
+    // Opening the subfolder as the user does.
     platform::DirListBox* folders = form().Dir1;
     const QList<QListWidgetItem*> entries = folders->findItems("pictures", Qt::MatchEndsWith);
     QCOMPARE(entries.size(), 1);
-    folders->setFocus();
-    folders->setCurrentItem(entries.first());
-    QTest::keyClick(folders, Qt::Key_Return);
+    if (byMouse) {
+        folders->scrollToItem(entries.first());
+        const QPoint where = folders->visualItemRect(entries.first()).center();
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, where);
+        QCOMPARE(folders->path(), QDir(dir.path()).absolutePath()); // one click only selects
+        QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, where);
+    } else {
+        folders->setFocus();
+        folders->setCurrentItem(entries.first());
+        QTest::keyClick(folders, Qt::Key_Return);
+    }
 
     QCOMPARE(folders->path(), pictures);
     QCOMPARE(form().File1->path(), pictures);
