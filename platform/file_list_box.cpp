@@ -14,9 +14,8 @@ FileListBox::FileListBox(QWidget* parent)
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Without these a list of 40,000 names measures every row on each layout.
+    // Otherwise a list of 40,000 names measures every row on each layout.
     setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_quiet)
             emit click();
