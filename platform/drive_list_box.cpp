@@ -28,7 +28,10 @@ bool HoldsUserFiles(const QByteArray& fileSystemType, const QString& rootPath)
     };
     if (kSystemTypes.contains(fileSystemType))
         return false;
-    // Memory file systems under these hold the system's runtime state, not files of the user.
+    // Removable media may be mounted under /run/media; anything else mounted
+    // under these holds the system's runtime state, not the user's files.
+    if (IsSameOrInside(rootPath, QStringLiteral("/run/media")))
+        return true;
     for (const char* systemFolder : {"/dev", "/proc", "/run", "/sys", "/var/run", "/var/lock"}) {
         if (IsSameOrInside(rootPath, QLatin1String(systemFolder)))
             return false;

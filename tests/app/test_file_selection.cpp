@@ -182,6 +182,7 @@ void FileSelectionTest::systemFileSystemsAreNoDrives_data()
     QTest::newRow("root disk") << QByteArray("ext4") << "/" << true;
     QTest::newRow("USB stick") << QByteArray("vfat") << "/media/anna/STICK" << true;
     QTest::newRow("memory /tmp") << QByteArray("tmpfs") << "/tmp" << true;
+    QTest::newRow("USB stick under /run") << QByteArray("exfat") << "/run/media/anna/STICK" << true;
     QTest::newRow("runtime folder") << QByteArray("tmpfs") << "/run/user/1000" << false;
     QTest::newRow("shared memory") << QByteArray("tmpfs") << "/dev/shm" << false;
     QTest::newRow("proc") << QByteArray("proc") << "/proc" << false;
