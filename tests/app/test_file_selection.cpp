@@ -68,6 +68,7 @@ private slots:
     void escInFolderListFocusesThePatternBox();
     void escInPatternBoxUnloadsTheWindow();
 
+    void unreadableFolderIsReportedAndTheListStays_data();
     void unreadableFolderIsReportedAndTheListStays();
     void refusedPatternIsReportedOnEnterOnly();
 
@@ -456,29 +457,49 @@ void FileSelectionTest::escInPatternBoxUnloadsTheWindow()
     QTRY_VERIFY(!form().isVisible());
 }
 
+void FileSelectionTest::unreadableFolderIsReportedAndTheListStays_data()
+{
+    QTest::addColumn<bool>("byDrive");
+    QTest::newRow("subfolder opened in the folder list") << false;
+    QTest::newRow("drive chosen, its last folder gone") << true;
+}
+
 void FileSelectionTest::unreadableFolderIsReportedAndTheListStays()
 {
+    QFETCH(bool, byDrive);
     const QTemporaryDir& dir = *m_dir;
+    const QString gone = dir.filePath("gone");
     Touch(dir.path(), {"a.jpg"});
     QVERIFY(QDir(dir.path()).mkdir("gone"));
+    Touch(gone, {"b.jpg", "c.jpg"});
     QVERIFY(start(dir.path()));
     platform::DirListBox* folders = form().Dir1;
+    if (byDrive)
+        QVERIFY(folders->setPath(gone));
+    const QString shown = folders->path();
+    const QString startText = form().lblAnfangenMit->text();
+    QVERIFY(!startText.isEmpty());
     const QList<QListWidgetItem*> entries = folders->findItems("gone", Qt::MatchEndsWith);
     QCOMPARE(entries.size(), 1);
-    QVERIFY(QDir(dir.filePath("gone")).removeRecursively()); // vanished since it was listed
+    QVERIFY(QDir(gone).removeRecursively()); // vanished since it was listed
 
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    folders->setFocus();
-    folders->setCurrentItem(entries.first());
-    QTest::keyClick(folders, Qt::Key_Return);
+    if (byDrive) {
+        emit form().Drive1->activated(form().Drive1->currentIndex());
+    } else {
+        folders->setFocus();
+        folders->setCurrentItem(entries.first());
+        QTest::keyClick(folders, Qt::Key_Return);
+    }
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Viewer"));
-    QVERIFY(answerer.seen().first().text.contains(dir.filePath("gone")));
-    QCOMPARE(folders->path(), QDir(dir.path()).absolutePath());
-    QCOMPARE(form().File1->path(), folders->path());
-    QCOMPARE(form().lblAnfangenMit->text(), QStringLiteral("[1] a.jpg"));
+    QVERIFY(answerer.seen().first().text.contains(gone));
+    QCOMPARE(folders->path(), shown);
+    QCOMPARE(form().File1->path(), shown);
+    QCOMPARE(form().Drive1->folder(), shown);
+    QCOMPARE(form().lblAnfangenMit->text(), startText);
 }
 
 void FileSelectionTest::refusedPatternIsReportedOnEnterOnly()
