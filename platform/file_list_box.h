@@ -10,9 +10,9 @@ namespace platform {
 
 // The files of one folder that match a pattern ("*.jpg;*.png"), by name,
 // ignoring case: regular files and links to them, hidden files left out.
-// The selected position is 0-based, -1 for none. Built to list
-// tens of thousands of files: one pass over the folder, a plain string
-// model and uniform rows.
+// The selected position is 0-based, -1 for none. Built to list tens of
+// thousands of files: one pass over the folder, a plain string model and
+// uniform rows.
 class FileListBox : public QListView
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     // Setting the path or the pattern re-reads the folder and clears the
     // selection. Setting the same path or pattern again re-reads as well, so
     // files deleted meanwhile leave the list, but keeps the selected file
-    // while it is still listed, and with it the slide show's place.
+    // while it is still listed, so a re-read in passing keeps the user's place.
     // A folder that cannot be read, or a pattern that names no file, leaves
     // the list as it was, raises no event and returns false; errorString()
     // then tells the user why.
