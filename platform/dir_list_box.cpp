@@ -16,6 +16,8 @@ const QString kIndent = QStringLiteral("  "); // per level of the tree
 
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent)
 {
+    // The open and closed folder icons come in different sizes; rows stay even.
+    setIconSize(QSize(16, 16)); // pixels
     connect(this, &QListWidget::itemActivated, this, &DirListBox::open);
 }
 
