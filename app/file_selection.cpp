@@ -3,33 +3,83 @@
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
 #include "platform/key_codes.h"
+#include "platform/message_box.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-void Form1::Drive1_Change() { Dir1->setPath(Drive1->drive()); }
+namespace {
 
-void Form1::Dir1_Change() { File1->setPath(Dir1->path()); }
+// A pattern the user applies on purpose; one that names no file is
+// reported, and the list keeps its pattern.
+void ApplyPattern(platform::FileListBox* files, const QString& pattern)
+{
+    if (!files->setPattern(pattern))
+        platform::ShowMessage(files->errorString());
+}
 
-void Form1::Dir1_KeyPress(int charCode) { KeyEsc(charCode); }
+} // namespace
 
-void Form1::cmbFileMuster_Click() { File1->setPattern(cmbFileMuster->currentText()); }
+void Form1::Drive1_Change()
+{
+    if (Dir1->setPath(Drive1->folder()))
+        return;
+    platform::ShowMessage(Dir1->errorString());
+    Drive1->setDrive(Dir1->path()); // back to the drive of the folder still shown
+}
+
+void Form1::Dir1_Change()
+{
+    // The drive list follows the folder into another mounted file system,
+    // and remembers it as the folder last used on its drive.
+    Drive1->setDrive(Dir1->path());
+    if (!File1->setPath(Dir1->path()))
+        platform::ShowMessage(File1->errorString());
+}
+
+void Form1::Dir1_KeyPress(int charCode)
+{
+    KeyEsc(charCode);
+}
+
+void Form1::cmbFileMuster_Click()
+{
+    ApplyPattern(File1, cmbFileMuster->currentText());
+}
 
 void Form1::cmbFileMuster_KeyPress(int charCode)
 {
     if (charCode == 13)
-        File1->setPattern(cmbFileMuster->currentText());
+        ApplyPattern(File1, cmbFileMuster->currentText());
     else if (charCode == 27)
         Unload();
 }
 
-void Form1::cmbFileMuster_LostFocus() { File1->setPattern(cmbFileMuster->currentText()); }
+// Leaving the box applies the pattern in passing; a message box here would
+// take the focus and come back at every focus change, so a pattern that
+// names no file just leaves the list as it was.
+void Form1::cmbFileMuster_LostFocus()
+{
+    File1->setPattern(cmbFileMuster->currentText());
+}
 
-void Form1::File1_Click() { AnfangenMit(); }
-void Form1::File1_PathChange() { AnfangenMit(); }
-void Form1::File1_PatternChange() { AnfangenMit(); }
-void Form1::File1_Scroll() { AnfangenMit(); }
+void Form1::File1_Click()
+{
+    AnfangenMit();
+}
+void Form1::File1_PathChange()
+{
+    AnfangenMit();
+}
+void Form1::File1_PatternChange()
+{
+    AnfangenMit();
+}
+void Form1::File1_Scroll()
+{
+    AnfangenMit();
+}
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {

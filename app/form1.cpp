@@ -68,6 +68,7 @@ void Form1::createSettingsControls()
     cmbFileMuster = place<QComboBox>(this, "cmbFileMuster", 720, 3900, 3135, 315);
     cmbFileMuster->setEditable(true);
     cmbFileMuster->setInsertPolicy(QComboBox::NoInsert);
+    cmbFileMuster->setCompleter(nullptr); // a typed pattern stays as typed
     File1 = place<platform::FileListBox>(this, "File1", 720, 4260, 3135, 1260);
     File1->setPath(Dir1->path());
     lblAnzFiles = place<QLabel>(this, "lblAnzFiles", 720, 5580, 2175, 255);

@@ -1,6 +1,8 @@
 #include "platform/dir_list_box.h"
 
+#include "platform/folder_reading.h"
 #include "platform/key_codes.h"
+#include "platform/message_box.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -9,49 +11,74 @@ namespace platform {
 
 namespace {
 constexpr int kPathRole = Qt::UserRole;
-}
+const QString kIndent = QStringLiteral("  "); // per level of the tree
+} // namespace
 
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent)
 {
-    connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { setPath(item->data(kPathRole).toString()); });
+    // The open and closed folder icons come in different sizes; rows stay even.
+    setIconSize(QSize(16, 16)); // pixels
+    connect(this, &QListWidget::itemActivated, this, &DirListBox::open);
 }
 
-void DirListBox::setPath(const QString& path)
+bool DirListBox::setPath(const QString& path)
 {
-    m_path = QDir::cleanPath(QDir(path).absolutePath());
-    fill();
+    const QString folder = AbsoluteFolder(path);
+    FolderEntries subfolders = ReadFolder(folder, EntryKind::Folder);
+    if (!subfolders.readable) {
+        m_error = subfolders.error;
+        return false;
+    }
+    SortByName(subfolders.names);
+    m_path = folder;
+    fill(subfolders.names);
     emit change();
+    return true;
 }
 
-void DirListBox::fill()
+void DirListBox::open(const QListWidgetItem* entry)
+{
+    // The entry is gone once the list is refilled.
+    const QString folder = entry->data(kPathRole).toString();
+    if (!setPath(folder))
+        ShowMessage(m_error);
+}
+
+void DirListBox::fill(const QStringList& subfolders)
 {
     clear();
     QStringList chain;
-    for (QDir dir(m_path);; ) {
+    for (QDir dir(m_path);;) {
         chain.prepend(dir.absolutePath());
         if (!dir.cdUp())
             break;
     }
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     int depth = 0;
     for (const QString& folder : chain) {
-        const QString name = depth == 0 ? folder : QDir(folder).dirName();
-        auto* entry = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
-        entry->setData(kPathRole, folder);
+        addEntry(depth == 0 ? QDir::toNativeSeparators(folder) : QDir(folder).dirName(), folder,
+                 openIcon, depth);
         ++depth;
     }
     setCurrentRow(count() - 1);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QDir current(m_path);
-    for (const QString& sub :
-         current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* entry = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub, this);
-        entry->setData(kPathRole, current.filePath(sub));
-    }
+    for (const QString& name : subfolders)
+        addEntry(name, current.filePath(name), closedIcon, depth);
+}
+
+void DirListBox::addEntry(const QString& text, const QString& folder, const QIcon& icon, int depth)
+{
+    auto* entry = new QListWidgetItem(icon, kIndent.repeated(depth) + text, this);
+    entry->setData(kPathRole, folder);
 }
 
 void DirListBox::keyPressEvent(QKeyEvent* event)
 {
     QListWidget::keyPressEvent(event);
+    // The list opens the entry on Enter itself; the key goes no further.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
     if (const int charCode = CharCodeOf(*event))
         emit keyPress(charCode);
 }

@@ -4,9 +4,11 @@
 
 namespace platform {
 
-// A folder list: the folders from the drive's root down to the current
-// folder, then the current folder's subfolders. Opening an entry (double
-// click or Enter) makes it the current folder and raises change().
+// A folder list: the folders from the file system's root down to the
+// current folder, then the current folder's subfolders (hidden ones left
+// out), by name. Opening an entry (double click or Enter) makes it the
+// current folder and raises change(); a folder that cannot be read gets a
+// message box and the list stays where it was.
 class DirListBox : public QListWidget
 {
     Q_OBJECT
@@ -14,7 +16,10 @@ public:
     explicit DirListBox(QWidget* parent = nullptr);
 
     QString path() const { return m_path; }
-    void setPath(const QString& path);
+    // A folder that cannot be read leaves the list as it was, raises no
+    // event and returns false; errorString() then tells the user why.
+    bool setPath(const QString& path);
+    QString errorString() const { return m_error; }
 
 signals:
     void change();
@@ -25,9 +30,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void fill();
+    void open(const QListWidgetItem* entry);
+    void fill(const QStringList& subfolders);
+    void addEntry(const QString& text, const QString& folder, const QIcon& icon, int depth);
 
     QString m_path;
+    QString m_error;
 };
 
 } // namespace platform

@@ -1,27 +1,106 @@
 #include "platform/drive_list_box.h"
 
+#include "platform/folder_reading.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 namespace platform {
 
+namespace {
+
+bool IsSameOrInside(const QString& path, const QString& folder)
+{
+    if (folder == QLatin1String("/"))
+        return path.startsWith(folder);
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool HoldsUserFiles(const QByteArray& fileSystemType, const QString& rootPath)
+{
+    static const QByteArrayList kSystemTypes = {
+        "autofs", "binfmt_misc", "bpf",        "cgroup",     "cgroup2",   "configfs", "debugfs",
+        "devpts", "devtmpfs",    "efivarfs",   "fusectl",    "hugetlbfs", "mqueue",   "nsfs",
+        "proc",   "pstore",      "rpc_pipefs", "securityfs", "selinuxfs", "sysfs",    "tracefs",
+    };
+    if (kSystemTypes.contains(fileSystemType))
+        return false;
+    // Removable media may be mounted under /run/media; anything else mounted
+    // under these holds the system's runtime state, not the user's files.
+    if (IsSameOrInside(rootPath, QStringLiteral("/run/media")))
+        return true;
+    for (const char* systemFolder : {"/dev", "/proc", "/run", "/sys", "/var/run", "/var/lock"}) {
+        if (IsSameOrInside(rootPath, QLatin1String(systemFolder)))
+            return false;
+    }
+    return true;
+}
+
 DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent)
 {
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady())
-            addItem(volume.rootPath(), volume.rootPath());
-    }
+    fill();
     setDrive(QDir::currentPath());
     connect(this, &QComboBox::activated, this, &DriveListBox::change);
 }
 
-QString DriveListBox::drive() const { return currentData().toString(); }
+void DriveListBox::fill()
+{
+    clear();
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        // A single file mounted over another (as containers do) is no drive.
+        if (!volume.isValid() || !volume.isReady() || !QFileInfo(root).isDir() ||
+            !HoldsUserFiles(volume.fileSystemType(), root) || findData(root) >= 0)
+            continue;
+        const QString name = volume.name();
+        addItem(name.isEmpty() ? root : QStringLiteral("%1  [%2]").arg(root, name), root);
+    }
+}
+
+void DriveListBox::showPopup()
+{
+    const QString current = drive();
+    fill();
+    setCurrentIndex(indexHolding(current));
+    QComboBox::showPopup();
+}
+
+QString DriveListBox::drive() const
+{
+    return currentData().toString();
+}
+
+QString DriveListBox::folder() const
+{
+    return m_lastFolder.value(drive(), drive());
+}
 
 void DriveListBox::setDrive(const QString& path)
 {
-    const int index = findData(QStorageInfo(path).rootPath());
-    if (index >= 0)
-        setCurrentIndex(index);
+    const QString folder = AbsoluteFolder(path);
+    const int index = indexHolding(folder);
+    if (index < 0)
+        return;
+    setCurrentIndex(index);
+    m_lastFolder.insert(drive(), folder);
+}
+
+int DriveListBox::indexHolding(const QString& path) const
+{
+    // Mounts nest: the drive is the one with the longest root that holds path.
+    int found = -1;
+    qsizetype foundLength = -1;
+    for (int i = 0; i < count(); ++i) {
+        const QString root = itemData(i).toString();
+        if (IsSameOrInside(path, root) && root.size() > foundLength) {
+            found = i;
+            foundLength = root.size();
+        }
+    }
+    return found;
 }
 
 } // namespace platform

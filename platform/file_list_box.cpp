@@ -1,60 +1,104 @@
 #include "platform/file_list_box.h"
 
-#include <QDir>
-#include <QScrollBar>
+#include "platform/folder_reading.h"
+
 #include <QScopedValueRollback>
-#include <QSignalBlocker>
+#include <QScrollBar>
+#include <QStringListModel>
 
 namespace platform {
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
+FileListBox::FileListBox(QWidget* parent)
+    : QListView(parent), m_model(new QStringListModel(this)), m_path(AbsoluteFolder(QString()))
 {
+    setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this] {
-        if (!m_settingIndex)
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Otherwise a list of 40,000 names measures every row on each layout.
+    setUniformItemSizes(true);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_quiet)
             emit click();
     });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FileListBox::scrolled);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_quiet)
+            emit scrolled();
+    });
 }
 
-void FileListBox::setPath(const QString& path)
+bool FileListBox::setPath(const QString& path)
 {
-    m_path = QDir::cleanPath(QDir(path).absolutePath());
-    reread();
+    const QString folder = AbsoluteFolder(path);
+    if (!reread(folder, m_filter, folder == m_path))
+        return false;
+    m_path = folder;
     emit pathChanged();
+    return true;
 }
 
-void FileListBox::setPattern(const QString& pattern)
+bool FileListBox::setPattern(const QString& pattern)
 {
+    const std::optional<FilePattern> filter = FilePattern::Parse(pattern);
+    if (!filter) {
+        m_error = InvalidPatternMessage(pattern);
+        return false;
+    }
+    if (!reread(m_path, *filter, pattern == m_pattern))
+        return false;
     m_pattern = pattern;
-    reread();
+    m_filter = *filter;
     emit patternChanged();
+    return true;
+}
+
+int FileListBox::listCount() const
+{
+    return m_model->rowCount();
+}
+
+int FileListBox::listIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 void FileListBox::setListIndex(int index)
 {
-    {
-        const QScopedValueRollback<bool> guard(m_settingIndex, true);
-        setCurrentRow(index);
-    }
+    selectQuietly(index);
     emit click();
 }
 
 QString FileListBox::list(int index) const
 {
-    const QListWidgetItem* entry = item(index);
-    return entry ? entry->text() : QString();
+    return m_model->data(m_model->index(index), Qt::DisplayRole).toString();
 }
 
-void FileListBox::reread()
+bool FileListBox::reread(const QString& folder, const FilePattern& filter, bool keepSelection)
 {
-    const QStringList filters = m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const QStringList names =
-        QDir(m_path).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    const QSignalBlocker blocker(this);
-    clear();
-    addItems(names);
-    setCurrentRow(-1);
+    FolderEntries files = ReadFolder(folder, EntryKind::RegularFile,
+                                     [&filter](QStringView name) { return filter.matches(name); });
+    if (!files.readable) {
+        m_error = files.error;
+        return false;
+    }
+    SortByName(files.names);
+    const QString selected = keepSelection ? list(listIndex()) : QString();
+    {
+        const QScopedValueRollback<bool> quiet(m_quiet, true);
+        m_model->setStringList(files.names); // a model reset also clears the selection
+    }
+    if (!selected.isEmpty())
+        selectQuietly(int(files.names.indexOf(selected)));
+    return true;
+}
+
+void FileListBox::selectQuietly(int index)
+{
+    const QScopedValueRollback<bool> quiet(m_quiet, true);
+    const QModelIndex entry = m_model->index(index);
+    selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    if (entry.isValid())
+        scrollTo(entry);
 }
 
 } // namespace platform

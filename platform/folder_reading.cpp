@@ -1,0 +1,81 @@
+#include "platform/folder_reading.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Follows links, so a link counts as what it points to and a dangling link
+// as nothing.
+bool IsOfKind(int folderFd, const char* name, unsigned char type, EntryKind kind)
+{
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return type == (kind == EntryKind::Folder ? DT_DIR : DT_REG);
+    struct stat info;
+    if (fstatat(folderFd, name, &info, 0) != 0)
+        return false;
+    return kind == EntryKind::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+QString AbsoluteFolder(const QString& path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+FolderEntries ReadFolder(const QString& folder, EntryKind kind,
+                         const std::function<bool(QStringView)>& wanted)
+{
+    FolderEntries result;
+    DIR* stream = opendir(QFile::encodeName(folder).constData());
+    if (!stream) {
+        result.error = QStringLiteral("Cannot open the folder \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(folder), qt_error_string(errno));
+        return result;
+    }
+    const int folderFd = dirfd(stream);
+    while (const dirent* entry = readdir(stream)) {
+        if (entry->d_name[0] == '.')
+            continue; // hidden, and the "." and ".." entries
+        const QString name = QFile::decodeName(entry->d_name);
+        if (wanted && !wanted(name))
+            continue;
+        if (IsOfKind(folderFd, entry->d_name, entry->d_type, kind))
+            result.names.append(name);
+    }
+    closedir(stream);
+    result.readable = true;
+    return result;
+}
+
+void SortByName(QStringList& names)
+{
+    // Folding each name once is far cheaper than folding both sides of every comparison.
+    struct Keyed
+    {
+        QString key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (QString& name : names)
+        keyed.push_back({name.toCaseFolded(), std::move(name)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int byKey = QString::compare(a.key, b.key))
+            return byKey < 0;
+        return a.name < b.name;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[i].name);
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+
+// One pass over a folder's entries, for the folder and file lists. Names
+// starting with a dot are hidden and never listed.
+namespace platform {
+
+enum class EntryKind
+{
+    RegularFile, // also a link to a regular file; never a FIFO, socket or device
+    Folder,      // also a link to a folder
+};
+
+struct FolderEntries
+{
+    bool readable = false;
+    QString error;     // why the folder could not be read, a sentence for the user
+    QStringList names; // bare names, in no particular order
+};
+
+// The absolute, cleaned form of path; a relative path counts from the
+// current folder.
+QString AbsoluteFolder(const QString& path);
+
+// The entries of folder of the given kind whose names wanted accepts (all
+// when wanted is empty). Only links and entries of unknown type cost a stat
+// call, and only after their name was accepted.
+FolderEntries ReadFolder(const QString& folder, EntryKind kind,
+                         const std::function<bool(QStringView)>& wanted = {});
+
+// Sorts names by name, ignoring case; names equal but for case keep a
+// fixed order among themselves.
+void SortByName(QStringList& names);
+
+} // namespace platform
