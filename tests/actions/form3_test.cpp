@@ -461,24 +461,33 @@ void Form3Test::copy_data()
 {
     // {pictures} is the current folder with a.bmp; {target} another folder
     // holding a regular file "afile".
+    QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QByteArray>("oldTarget"); // written to the target first; empty: none
-    QTest::addColumn<bool>("sourceGone");
     QTest::addColumn<bool>("fails");
-    QTest::newRow("new file") << "{target}/copy.png" << QByteArray() << false << false;
-    QTest::newRow("over an existing file")
-        << "{target}/a.bmp" << QByteArray("old bytes") << false << false;
-    QTest::newRow("onto itself") << "{pictures}/a.bmp" << QByteArray() << false << false;
-    QTest::newRow("into a regular file") << "{target}/afile/x.png" << QByteArray() << false << true;
+    QTest::newRow("new file") << "a.bmp"
+                              << "{target}/copy.png" << QByteArray() << false;
+    QTest::newRow("over an existing file") << "a.bmp"
+                                           << "{target}/a.bmp" << QByteArray("old bytes") << false;
+    QTest::newRow("onto itself") << "a.bmp"
+                                 << "{pictures}/a.bmp" << QByteArray() << false;
+    QTest::newRow("into a regular file") << "a.bmp"
+                                         << "{target}/afile/x.png" << QByteArray() << true;
     QTest::newRow("source gone, old target kept")
-        << "{target}/a.bmp" << QByteArray("old bytes") << true << true;
+        << "gone.bmp"
+        << "{target}/a.bmp" << QByteArray("old bytes") << true;
+    // Opens, but its first read fails: the failure comes while the bytes are
+    // being written to the temporary file.
+    QTest::newRow("read error midway, old target kept")
+        << "/proc/self/mem"
+        << "{target}/a.bmp" << QByteArray("old bytes") << true;
 }
 
 void Form3Test::copy()
 {
+    QFETCH(QString, source);
     QFETCH(QString, target);
     QFETCH(QByteArray, oldTarget);
-    QFETCH(bool, sourceGone);
     QFETCH(bool, fails);
     QTemporaryDir targetFolder;
     writeFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
@@ -486,11 +495,10 @@ void Form3Test::copy()
         .replace(QStringLiteral("{pictures}"), m_pictures->path());
     if (!oldTarget.isEmpty())
         writeFile(target, oldTarget);
-    const QByteArray source = contentsOf(picture(QStringLiteral("a.bmp")));
-    if (sourceGone)
-        QVERIFY(QFile::remove(picture(QStringLiteral("a.bmp"))));
+    const QByteArray picture = contentsOf(this->picture(QStringLiteral("a.bmp")));
     const bool targetExisted = QFileInfo::exists(target);
     const QStringList targetFolderBefore = QDir(targetFolder.path()).entryList(QDir::Files);
+    m_program->form1.lbl[0]->setText(QStringLiteral("[1] ") + source);
     m_program->module1.CopyTargetDir = QString();
     openOnTile0();
 
@@ -499,7 +507,7 @@ void Form3Test::copy()
         m_answerer->answerMessage(QMessageBox::Ok);
     m_program->form3.cmdKopieren->click();
 
-    QCOMPARE(m_dialogFileName, QStringLiteral("a.bmp"));
+    QCOMPARE(m_dialogFileName, QFileInfo(source).fileName());
     if (fails) {
         QCOMPARE(m_answerer->seen().last().text, QStringLiteral("error"));
         QCOMPARE(m_answerer->seen().last().title, QStringLiteral("Viewer"));
@@ -507,16 +515,15 @@ void Form3Test::copy()
         QCOMPARE(m_program->module1.CopyTargetDir, QString());
     } else {
         QVERIFY(m_answerer->seen().isEmpty());
-        QCOMPARE(contentsOf(target), source);
+        QCOMPARE(contentsOf(target), picture);
         QCOMPARE(m_program->module1.CopyTargetDir, QFileInfo(target).absolutePath() + '/');
     }
-    // No temporary file is left behind, the source is untouched and the
+    // No temporary file is left behind, the picture is untouched and the
     // current folder is still the picture folder.
     QCOMPARE(QDir(targetFolder.path()).entryList(QDir::Files).size(),
              targetFolderBefore.size() + (fails || targetExisted ? 0 : 1));
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), sourceGone ? 1 : 2);
-    if (!sourceGone)
-        QCOMPARE(contentsOf(picture(QStringLiteral("a.bmp"))), source);
+    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(contentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
     QCOMPARE(QDir::currentPath(), QDir(m_pictures->path()).canonicalPath());
     QVERIFY(m_program->form3.isVisible());
 }
