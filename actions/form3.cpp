@@ -43,6 +43,8 @@ Form3::Form3(Program& program)
     // Closing this window must never end the program; the main window does that.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(platform::TwipsToPixelsX(5445), platform::TwipsToPixelsY(3810));
+    // No title text; an empty title would make X11 show the application's name.
+    setWindowTitle(QStringLiteral(" "));
 
     lblImage = new QLabel(this);
     lblImage->setObjectName(QStringLiteral("lblImage"));
@@ -92,7 +94,6 @@ void Form3::Load()
     cmdKopieren->setText(QStringLiteral("Copy"));
     cmdMinimieren->setText(QStringLiteral("Minimize"));
     cmdAbbrechen->setText(QStringLiteral("Back"));
-    setWindowTitle(QString());
     cmdAbbrechen->setFocus();
     show();
     raise();

@@ -16,7 +16,6 @@ class Form3 : public QWidget
 public:
     explicit Form3(Program& program);
 
-    bool isLoaded() const { return m_loaded; }
     // Places the window over the centre of the main window, sets its texts
     // from the shared state and shows it with the focus on "Back".
     void Load();

@@ -221,7 +221,7 @@ void Form3Test::opensCentredWithItsControls()
     QCOMPARE(form3.frameGeometry().topLeft(), QPoint(224, 148));
     QCOMPARE(form3.size(), QSize(363, 254)); // 5445 x 3810 twips
     QCOMPARE(form3.minimumSize(), form3.maximumSize());
-    QVERIFY(form3.windowTitle().isEmpty());
+    QVERIFY(form3.windowTitle().trimmed().isEmpty());
     QVERIFY(!form1.isEnabled());
     QCOMPARE(m_program->module1.ActionFileName, QStringLiteral("[1] a.bmp"));
     QCOMPARE(form3.lblImage->text(), QStringLiteral("[1] a.bmp"));
