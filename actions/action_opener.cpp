@@ -1,3 +1,12 @@
 #include "app/form1.h"
+#include "app/program.h"
+#include "platform/auto_size_label.h"
 
-void Form1::AbfrageFormLaden(int) {}
+void Form1::AbfrageFormLaden(int index)
+{
+    KeyProc(115); // "s": pause the time control while the window is open
+    m_program.module1.ActionFileName = lbl[index]->text();
+    // The disabled main window is what keeps the user in the action window.
+    setEnabled(false);
+    m_program.form3.Load();
+}

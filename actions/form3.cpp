@@ -1,6 +1,218 @@
 #include "actions/form3.h"
 
-Form3::Form3(Program& program) : QWidget(nullptr, Qt::Window), m_program(program)
+#include "app/program.h"
+#include "platform/clipboard.h"
+#include "platform/file_operations.h"
+#include "platform/message_box.h"
+#include "platform/picture_loader.h"
+#include "platform/save_dialog.h"
+#include "platform/units.h"
+#include "platform/window_state.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kQuestionTitle = QStringLiteral("ORBEL Picture Viewer");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& designText, double left,
+                    double top)
+{
+    auto* control = new QPushButton(designText, parent);
+    control->setObjectName(QLatin1String(name));
+    platform::SetGeometryTwips(control, left, top, 1695, 615);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    control->setFont(font);
+    // Enter clicks the button that has the focus.
+    control->setAutoDefault(true);
+    return control;
+}
+
+} // namespace
+
+Form3::Form3(Program& program)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      m_program(program)
 {
     setObjectName(QStringLiteral("Form3"));
+    // Closing this window must never end the program; the main window does that.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(platform::TwipsToPixelsX(5445), platform::TwipsToPixelsY(3810));
+    // No title text; an empty title would make X11 show the application's name.
+    setWindowTitle(QStringLiteral(" "));
+
+    lblImage = new QLabel(this);
+    lblImage->setObjectName(QStringLiteral("lblImage"));
+    platform::SetGeometryTwips(lblImage, 720, 240, 4005, 375);
+    QFont captionFont(QStringLiteral("MS Sans Serif"));
+    captionFont.setPointSizeF(9.75);
+    captionFont.setBold(true);
+    lblImage->setFont(captionFont);
+    lblImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblImage->setAutoFillBackground(true);
+    QPalette colours = lblImage->palette();
+    colours.setColor(QPalette::Window, QColor(224, 224, 224));
+    lblImage->setPalette(colours);
+
+    cmdLoeschen = button(this, "cmdLoeschen", QString::fromUtf8("Löschen"), 720, 840);
+    cmdZwischenablage =
+        button(this, "cmdZwischenablage", QStringLiteral("Zwischenablage"), 3000, 840);
+    cmdKopieren = button(this, "cmdKopieren", QStringLiteral("Kopieren"), 720, 1740);
+    cmdMinimieren = button(this, "cmdMinimieren", QStringLiteral("Minimieren"), 3000, 1740);
+    cmdBeenden = button(this, "cmdBeenden", QStringLiteral("Beenden"), 720, 2640);
+    cmdAbbrechen = button(this, "cmdAbbrechen", QString::fromUtf8("Zurück"), 2940, 2640);
+
+    // Ordered by the controls' tab positions; the caption takes no focus.
+    const QList<QWidget*> order = {cmdAbbrechen,  cmdLoeschen, cmdZwischenablage,
+                                   cmdMinimieren, cmdKopieren, cmdBeenden};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    connect(cmdLoeschen, &QPushButton::clicked, this, &Form3::cmdLoeschen_Click);
+    connect(cmdZwischenablage, &QPushButton::clicked, this, &Form3::cmdZwischenablage_Click);
+    connect(cmdKopieren, &QPushButton::clicked, this, &Form3::cmdKopieren_Click);
+    connect(cmdMinimieren, &QPushButton::clicked, this, &Form3::cmdMinimieren_Click);
+    connect(cmdBeenden, &QPushButton::clicked, this, &Form3::cmdBeenden_Click);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &Form3::cmdAbbrechen_Click);
+}
+
+void Form3::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    centreOverMainWindow();
+    lblImage->setText(m_program.module1.ActionFileName);
+    cmdLoeschen->setText(QStringLiteral("Delete"));
+    cmdZwischenablage->setText(QStringLiteral("Clipboard"));
+    cmdBeenden->setText(QStringLiteral("Exit"));
+    cmdKopieren->setText(QStringLiteral("Copy"));
+    cmdMinimieren->setText(QStringLiteral("Minimize"));
+    cmdAbbrechen->setText(QStringLiteral("Back"));
+    cmdAbbrechen->setFocus();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form3::centreOverMainWindow()
+{
+    // Outer rectangles in twips, halved without truncation.
+    const QRectF main = platform::GeometryTwips(&m_program.form1);
+    const QRectF own = platform::GeometryTwips(this);
+    const double left = main.left() + (main.width() - own.width()) / 2;
+    const double top = main.top() + (main.height() - own.height()) / 2;
+    move(platform::TwipsToPixelsX(left), platform::TwipsToPixelsY(top));
+}
+
+void Form3::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    hide(); // before the main window is activated, so that it keeps the activation
+    Form_Unload();
+}
+
+void Form3::Form_Unload()
+{
+    Form1& form1 = m_program.form1;
+    if (m_program.module1.SavedTimeControl == 1)
+        form1.KeyProc(113); // "q": start the time control again
+    form1.setEnabled(true);
+    // Activation makes the main window read its file list afresh.
+    form1.raise();
+    form1.activateWindow();
+}
+
+void Form3::keyPressEvent(QKeyEvent* event)
+{
+    // Esc goes back, as the back button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdAbbrechen->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString Form3::pictureFileName() const
+{
+    return FileNameFromCaption(lblImage->text());
+}
+
+void Form3::cmdLoeschen_Click()
+{
+    const QString name = pictureFileName();
+    if (!platform::AskYesNo(name + QStringLiteral(" delete?"), kQuestionTitle)) {
+        close();
+        return;
+    }
+    if (platform::MoveToTrashOrDelete(name))
+        close();
+    else
+        platform::ShowMessage(name + QStringLiteral(" error"));
+}
+
+void Form3::cmdZwischenablage_Click()
+{
+    InZwischenablage();
+}
+
+void Form3::InZwischenablage()
+{
+    const QString name = pictureFileName();
+    if (!platform::AskYesNo(name + QStringLiteral(" copy into clipboard?"), kQuestionTitle)) {
+        close();
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    // Cleared first, so that a failure leaves no older content behind.
+    platform::ClearClipboard();
+    const platform::LoadResult loaded = platform::LoadPicture(name);
+    if (loaded.ok())
+        platform::PutPictureOnClipboard(loaded.picture.image());
+    unsetCursor();
+    if (loaded.ok())
+        close();
+    else
+        platform::ShowMessage(name + QStringLiteral(" error"));
+}
+
+void Form3::cmdKopieren_Click()
+{
+    Module1& state = m_program.module1;
+    const QString name = pictureFileName();
+    const QString target = platform::AskSaveFileName(this, state.CopyTargetDir, name);
+    if (target.isEmpty())
+        return;
+    if (!platform::CopyFileReplacing(name, target)) {
+        platform::ShowMessage(QStringLiteral("error"));
+        return;
+    }
+    state.CopyTargetDir = FolderFromPath(target);
+}
+
+void Form3::cmdMinimieren_Click()
+{
+    close();
+    Form1& form1 = m_program.form1;
+    form1.KeyProc(115); // "s": the slide show stays stopped until the user starts it
+    platform::SetWindowState(&form1, Qt::WindowMinimized);
+}
+
+void Form3::cmdBeenden_Click()
+{
+    close();
+    m_program.form1.KeyEsc(27);
+}
+
+void Form3::cmdAbbrechen_Click()
+{
+    close();
 }

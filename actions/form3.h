@@ -3,14 +3,51 @@
 #include <QWidget>
 
 class Program;
+class QLabel;
+class QPushButton;
 
-// The action window: delete, copy or put into the clipboard one tile's picture.
+// The action window: delete, copy or put into the clipboard one tile's
+// picture, or minimise or leave the preview. While it is open the main window
+// is disabled and the time control paused; every way of closing it restores
+// both, once.
 class Form3 : public QWidget
 {
     Q_OBJECT
 public:
     explicit Form3(Program& program);
 
+    // Places the window over the centre of the main window, sets its texts
+    // from the shared state and shows it with the focus on "Back".
+    void Load();
+
+    void cmdLoeschen_Click();
+    void cmdZwischenablage_Click();
+    void cmdKopieren_Click();
+    void cmdMinimieren_Click();
+    void cmdBeenden_Click();
+    void cmdAbbrechen_Click();
+    // The clipboard command: the picture, loaded afresh from its file.
+    void InZwischenablage();
+
+    QLabel* lblImage;
+    QPushButton* cmdLoeschen;
+    QPushButton* cmdZwischenablage;
+    QPushButton* cmdKopieren;
+    QPushButton* cmdMinimieren;
+    QPushButton* cmdBeenden;
+    QPushButton* cmdAbbrechen;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void centreOverMainWindow();
+    // Resumes the time control if it ran before, enables and activates the
+    // main window.
+    void Form_Unload();
+    QString pictureFileName() const;
+
     Program& m_program;
+    bool m_loaded = false; // between Load and the first close, so closing runs once
 };

@@ -1,0 +1,609 @@
+#include "app/program.h"
+#include "modal_answerer.h"
+#include "platform/auto_size_label.h"
+#include "platform/file_list_box.h"
+#include "platform/image_control.h"
+#include "platform/picture_loader.h"
+#include "platform/timer.h"
+#include "test_pictures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+const QString kQuestionTitle = QStringLiteral("ORBEL Picture Viewer");
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+struct Question
+{
+    QString title;
+    QString text;
+    bool noPreselected = false;
+};
+
+enum class Closing
+{
+    Back,
+    Escape,
+    WindowManager,
+    NoToDelete,
+    NoToClipboard
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Closing)
+
+class Form3Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensCentredWithItsControls();
+    void everyWayOfClosingRestoresTheMainWindowOnce_data();
+    void everyWayOfClosingRestoresTheMainWindowOnce();
+    void deleteMovesThePictureToTheTrash();
+    void deleteOfAFileAlreadyGoneShowsAnError();
+    void deleteWithoutAUsableTrashDeletesInPlace();
+    void clipboardHoldsThePictureAtFullSize();
+    void clipboardFailureLeavesItEmpty_data();
+    void clipboardFailureLeavesItEmpty();
+    void copy_data();
+    void copy();
+    void cancelledCopyChangesNothing();
+    void secondCopyOpensInTheFirstTargetsFolder();
+    void minimizeLeavesTheTimeControlStopped();
+    void exitReturnsToTheSettingsView();
+
+private:
+    // Opens the action window on tile 0, with the time control running or not.
+    void openOnTile0(int timeControlOn = 1);
+    // The next message box is a question: record it and click button.
+    void answerQuestion(QMessageBox::StandardButton button);
+    // The next dialog is the save dialog: record where it opened, then choose
+    // path, answering the dialog's question before replacing a file with replace.
+    void answerSaveDialog(const QString& path,
+                          QMessageBox::StandardButton replace = QMessageBox::NoButton);
+    void cancelSaveDialog();
+    QString picture(const QString& name) const { return m_pictures->filePath(name); }
+
+    QString m_originalFolder;
+    std::unique_ptr<QTemporaryDir> m_pictures;
+    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ModalAnswerer> m_answerer;
+    // Answers boxes that open while m_answerer is still answering a dialog.
+    std::unique_ptr<ModalAnswerer> m_nestedAnswerer;
+    QList<Question> m_questions;
+    QString m_dialogFolder;
+    QString m_dialogFileName;
+};
+
+void Form3Test::initTestCase()
+{
+    QApplication::setApplicationName(QStringLiteral("Viewer"));
+    m_originalFolder = QDir::currentPath();
+}
+
+void Form3Test::init()
+{
+    m_pictures = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_pictures->isValid());
+    testpictures::Write(picture(QStringLiteral("a.bmp")), QSize(40, 30), Qt::red);
+    testpictures::Write(picture(QStringLiteral("b.bmp")), QSize(20, 10), Qt::green);
+    // Picture names are bare and resolve against the current folder.
+    QDir::setCurrent(m_pictures->path());
+
+    m_program = std::make_unique<Program>();
+    Form1& form1 = m_program->form1;
+    form1.chkVollbild->setChecked(false);
+    form1.Load();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
+    QCOMPARE(form1.File1->listCount(), 2);
+    form1.Elemente(false);
+    form1.ImageObj[0]->setPicture(platform::LoadPicture(QStringLiteral("a.bmp")).picture);
+    form1.ImageObj[0]->show();
+    form1.lbl[0]->setText(QStringLiteral("[1] a.bmp"));
+    form1.lbl[0]->show();
+
+    m_answerer = std::make_unique<ModalAnswerer>();
+    m_nestedAnswerer = std::make_unique<ModalAnswerer>();
+    m_questions.clear();
+    m_dialogFolder.clear();
+    m_dialogFileName.clear();
+}
+
+void Form3Test::cleanup()
+{
+    QCOMPARE(m_answerer->pending(), 0);
+    QCOMPARE(m_nestedAnswerer->pending(), 0);
+    m_answerer.reset();
+    m_nestedAnswerer.reset();
+    m_program.reset();
+    QDir::setCurrent(m_originalFolder);
+    m_pictures.reset();
+    QGuiApplication::clipboard()->clear();
+}
+
+void Form3Test::openOnTile0(int timeControlOn)
+{
+    Form1& form1 = m_program->form1;
+    m_program->module1.TimeControlOn = timeControlOn;
+    form1.ApplyTimeControl();
+    form1.AbfrageFormLaden(0);
+    QVERIFY(m_program->form3.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&m_program->form3));
+}
+
+void Form3Test::answerQuestion(QMessageBox::StandardButton button)
+{
+    m_answerer->answerDialog([this, button](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        m_questions.append({box->windowTitle(), box->text(),
+                            box->defaultButton() == box->button(QMessageBox::No)});
+        box->button(button)->click();
+    });
+}
+
+void Form3Test::answerSaveDialog(const QString& path, QMessageBox::StandardButton replace)
+{
+    m_answerer->answerDialog([this, path, replace](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+        m_dialogFolder = files->directory().absolutePath();
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        m_dialogFileName = name->text();
+        // Typed with the focus in the name box, as the user does: only then
+        // does the dialog drop the selection of the listed file of that name.
+        files->activateWindow();
+        const bool active =
+            QTest::qWaitFor([files] { return QApplication::activeWindow() == files; });
+        name->setFocus();
+        name->setText(path);
+        if (!active || files->selectedFiles() != QStringList{path}) {
+            files->reject(); // fails the test, as nothing is copied
+            return;
+        }
+        if (replace != QMessageBox::NoButton)
+            m_nestedAnswerer->answerMessage(replace);
+        static_cast<QDialog*>(files)->accept(); // as the Save button does
+    });
+}
+
+void Form3Test::cancelSaveDialog()
+{
+    m_answerer->answerDialog([](QWidget* dialog) {
+        QVERIFY(qobject_cast<QFileDialog*>(dialog));
+        qobject_cast<QFileDialog*>(dialog)->reject();
+    });
+}
+
+void Form3Test::opensCentredWithItsControls()
+{
+    Form1& form1 = m_program->form1;
+    Form3& form3 = m_program->form3;
+    // An odd difference of widths and heights (pixels) centres on a half
+    // pixel, 223.5 and 147.5, which lands on the even neighbours.
+    form1.setGeometry(140, 51, 530, 447);
+    QTRY_COMPARE(form1.frameGeometry(), QRect(140, 51, 530, 447));
+    openOnTile0();
+
+    QCOMPARE(form3.frameGeometry().topLeft(), QPoint(224, 148));
+    QCOMPARE(form3.size(), QSize(363, 254)); // 5445 x 3810 twips
+    QCOMPARE(form3.minimumSize(), form3.maximumSize());
+    QVERIFY(form3.windowTitle().trimmed().isEmpty());
+    QVERIFY(!form1.isEnabled());
+    QCOMPARE(m_program->module1.ActionFileName, QStringLiteral("[1] a.bmp"));
+    QCOMPARE(form3.lblImage->text(), QStringLiteral("[1] a.bmp"));
+    QCOMPARE(form3.lblImage->geometry(), QRect(48, 16, 267, 25));
+    QVERIFY(form3.lblImage->font().bold());
+    QCOMPARE(form3.lblImage->font().pointSizeF(), 9.75);
+
+    const struct
+    {
+        QPushButton* button;
+        const char* text;
+        QRect pixels;
+    } buttons[] = {{form3.cmdAbbrechen, "Back", {196, 176, 113, 41}},
+                   {form3.cmdLoeschen, "Delete", {48, 56, 113, 41}},
+                   {form3.cmdZwischenablage, "Clipboard", {200, 56, 113, 41}},
+                   {form3.cmdMinimieren, "Minimize", {200, 116, 113, 41}},
+                   {form3.cmdKopieren, "Copy", {48, 116, 113, 41}},
+                   {form3.cmdBeenden, "Exit", {48, 176, 113, 41}}};
+    for (const auto& expected : buttons) {
+        QCOMPARE(expected.button->text(), QLatin1String(expected.text));
+        QCOMPARE(expected.button->geometry(), expected.pixels);
+        QVERIFY(expected.button->font().bold());
+        QCOMPARE(expected.button->font().pointSizeF(), 8.25);
+    }
+    // The focus starts on Back; Tab runs through the table's rows in turn.
+    for (const auto& expected : buttons) {
+        QTRY_COMPARE(QApplication::focusWidget(), expected.button);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), form3.cmdAbbrechen);
+
+    // The time control is paused while the window is open.
+    QCOMPARE(m_program->module1.TimeControlOn, 0);
+    QCOMPARE(m_program->module1.SavedTimeControl, 1);
+    QVERIFY(!form1.Timer1->isEnabled());
+    QVERIFY(!form1.lblAngehalten->isHidden());
+}
+
+void Form3Test::everyWayOfClosingRestoresTheMainWindowOnce_data()
+{
+    QTest::addColumn<Closing>("way");
+    QTest::addColumn<int>("timeControlOn");
+    QTest::newRow("Back, running") << Closing::Back << 1;
+    QTest::newRow("Back, stopped") << Closing::Back << 0;
+    QTest::newRow("Esc") << Closing::Escape << 1;
+    QTest::newRow("window manager, running") << Closing::WindowManager << 1;
+    QTest::newRow("window manager, stopped") << Closing::WindowManager << 0;
+    QTest::newRow("No to delete") << Closing::NoToDelete << 1;
+    QTest::newRow("No to clipboard") << Closing::NoToClipboard << 0;
+}
+
+void Form3Test::everyWayOfClosingRestoresTheMainWindowOnce()
+{
+    QFETCH(Closing, way);
+    QFETCH(int, timeControlOn);
+    Form1& form1 = m_program->form1;
+    Form3& form3 = m_program->form3;
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    openOnTile0(timeControlOn);
+
+    switch (way) {
+    case Closing::Back:
+        form3.cmdAbbrechen->click();
+        break;
+    case Closing::Escape:
+        QTest::keyClick(&form3, Qt::Key_Escape);
+        break;
+    case Closing::WindowManager:
+        form3.windowHandle()->close();
+        break;
+    case Closing::NoToDelete:
+        answerQuestion(QMessageBox::No);
+        form3.cmdLoeschen->click();
+        break;
+    case Closing::NoToClipboard:
+        answerQuestion(QMessageBox::No);
+        form3.cmdZwischenablage->click();
+        break;
+    }
+
+    QVERIFY(!form3.isVisible());
+    QVERIFY(form1.isEnabled());
+    QTRY_VERIFY(form1.isActiveWindow());
+    QCOMPARE(m_program->module1.TimeControlOn, timeControlOn);
+    QCOMPARE(form1.Timer1->isEnabled(), timeControlOn == 1);
+    QCOMPARE(form1.lblAngehalten->isHidden(), timeControlOn == 1);
+    // A No answer leaves file and clipboard alone.
+    QCOMPARE(contentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    for (const Question& question : std::as_const(m_questions)) {
+        QCOMPARE(question.title, kQuestionTitle);
+        QVERIFY(question.noPreselected);
+    }
+
+    // Once closed, further closes must not resume the time control again:
+    // with a stop just made, SavedTimeControl is 1.
+    form1.KeyProc(115);
+    form3.close();
+    form3.windowHandle()->close();
+    QCOMPARE(m_program->module1.TimeControlOn, 0);
+}
+
+void Form3Test::deleteMovesThePictureToTheTrash()
+{
+    Form1& form1 = m_program->form1;
+    openOnTile0();
+    answerQuestion(QMessageBox::Yes);
+    m_program->form3.cmdLoeschen->click();
+
+    QCOMPARE(m_questions.size(), 1);
+    QCOMPARE(m_questions[0].text, QStringLiteral("a.bmp delete?"));
+    QCOMPARE(m_questions[0].title, kQuestionTitle);
+    QVERIFY(m_questions[0].noPreselected);
+    QVERIFY(!QFileInfo::exists(picture(QStringLiteral("a.bmp"))));
+    // The temporary home's trash has it, with its record; nothing of the
+    // trash landed in the picture folder.
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/files/a.bmp")));
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/a.bmp.trashinfo")));
+    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("b.bmp")});
+    QFile::remove(trash + QStringLiteral("/files/a.bmp"));
+    QFile::remove(trash + QStringLiteral("/info/a.bmp.trashinfo"));
+
+    // The window closed; the tile keeps its picture and the file list, read
+    // again on activation, drops the file.
+    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(form1.isEnabled());
+    QVERIFY(!form1.ImageObj[0]->isHidden());
+    QVERIFY(!form1.ImageObj[0]->picture().isNull());
+    QTRY_COMPARE(form1.File1->listCount(), 1);
+    QCOMPARE(form1.File1->list(0), QStringLiteral("b.bmp"));
+    QCOMPARE(m_program->module1.TimeControlOn, 1);
+}
+
+void Form3Test::deleteOfAFileAlreadyGoneShowsAnError()
+{
+    openOnTile0();
+    QVERIFY(QFile::remove(picture(QStringLiteral("a.bmp"))));
+    answerQuestion(QMessageBox::Yes);
+    m_answerer->answerMessage(QMessageBox::Ok);
+    m_program->form3.cmdLoeschen->click();
+
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->seen()[0].text, QStringLiteral("a.bmp error"));
+    QCOMPARE(m_answerer->seen()[0].title, QStringLiteral("Viewer"));
+    QVERIFY(m_program->form3.isVisible());
+    QVERIFY(!m_program->form1.isEnabled());
+    QCOMPARE(m_program->module1.TimeControlOn, 0);
+}
+
+void Form3Test::deleteWithoutAUsableTrashDeletesInPlace()
+{
+    // A data folder that cannot be made (it would lie inside a regular file)
+    // leaves no trash for the file.
+    writeFile(picture(QStringLiteral("afile")), "not a folder");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", picture(QStringLiteral("afile/share")).toLocal8Bit());
+    openOnTile0();
+    answerQuestion(QMessageBox::Yes);
+    m_program->form3.cmdLoeschen->click();
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    QVERIFY(!m_program->form3.isVisible());
+    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("afile"), QStringLiteral("b.bmp")}));
+}
+
+void Form3Test::clipboardHoldsThePictureAtFullSize()
+{
+    Form1& form1 = m_program->form1;
+    // The tile shows a smaller copy; the clipboard gets the file's picture.
+    form1.ImageObj[0]->setPicture(
+        platform::PictureReader(QStringLiteral("a.bmp")).read({4, 3}).picture);
+    openOnTile0();
+    answerQuestion(QMessageBox::Yes);
+    m_program->form3.cmdZwischenablage->click();
+
+    QCOMPARE(m_questions.size(), 1);
+    QCOMPARE(m_questions[0].text, QStringLiteral("a.bmp copy into clipboard?"));
+    QCOMPARE(m_questions[0].title, kQuestionTitle);
+    QVERIFY(m_questions[0].noPreselected);
+    const QImage pasted = QGuiApplication::clipboard()->image();
+    QCOMPARE(pasted.size(), QSize(40, 30));
+    QCOMPARE(pasted.pixelColor(20, 15), QColor(Qt::red));
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(offered->formats().contains(QStringLiteral("image/png")));
+    QCOMPARE(QImage::fromData(offered->data(QStringLiteral("image/png")), "PNG").size(),
+             QSize(40, 30));
+
+    QVERIFY(!m_program->form3.isVisible());
+    QCOMPARE(m_program->form3.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(m_program->module1.TimeControlOn, 1);
+}
+
+void Form3Test::clipboardFailureLeavesItEmpty_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QByteArray>("contents"); // written under the caption's name; empty: no file
+    QTest::newRow("not a picture") << QStringLiteral("[3] notes.png") << QByteArray("just text");
+    QTest::newRow("removed") << QStringLiteral("[3] gone.png") << QByteArray();
+    QTest::newRow("no name in the caption") << QStringLiteral("a.bmp") << QByteArray();
+}
+
+void Form3Test::clipboardFailureLeavesItEmpty()
+{
+    QFETCH(QString, caption);
+    QFETCH(QByteArray, contents);
+    const QString name = FileNameFromCaption(caption);
+    if (!contents.isEmpty())
+        writeFile(picture(name), contents);
+    QGuiApplication::clipboard()->setText(QStringLiteral("older content"));
+    m_program->form1.lbl[0]->setText(caption);
+    openOnTile0();
+
+    bool pointerRestored = false;
+    answerQuestion(QMessageBox::Yes);
+    m_answerer->answerDialog([&](QWidget* dialog) {
+        // The pointer is back to normal before the error is shown.
+        pointerRestored = m_program->form3.cursor().shape() == Qt::ArrowCursor;
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QCOMPARE(box->text(), name + QStringLiteral(" error"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Viewer"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    m_program->form3.cmdZwischenablage->click();
+
+    QVERIFY(pointerRestored);
+    QVERIFY(m_program->form3.isVisible());
+    const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(!offered || offered->formats().isEmpty());
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+}
+
+void Form3Test::copy_data()
+{
+    // {pictures} is the current folder with a.bmp; {target} another folder
+    // holding a regular file "afile".
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("oldTarget"); // written to the target first; empty: none
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("new file") << "a.bmp"
+                              << "{target}/copy.png" << QByteArray() << false;
+    QTest::newRow("over an existing file") << "a.bmp"
+                                           << "{target}/a.bmp" << QByteArray("old bytes") << false;
+    QTest::newRow("onto itself") << "a.bmp"
+                                 << "{pictures}/a.bmp" << QByteArray() << false;
+    QTest::newRow("into a regular file") << "a.bmp"
+                                         << "{target}/afile/x.png" << QByteArray() << true;
+    QTest::newRow("source gone, old target kept")
+        << "gone.bmp"
+        << "{target}/a.bmp" << QByteArray("old bytes") << true;
+    // Opens, but its first read fails: the failure comes while the bytes are
+    // being written to the temporary file.
+    QTest::newRow("read error midway, old target kept")
+        << "/proc/self/mem"
+        << "{target}/a.bmp" << QByteArray("old bytes") << true;
+}
+
+void Form3Test::copy()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, oldTarget);
+    QFETCH(bool, fails);
+    QTemporaryDir targetFolder;
+    writeFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
+    target.replace(QStringLiteral("{target}"), targetFolder.path())
+        .replace(QStringLiteral("{pictures}"), m_pictures->path());
+    if (!oldTarget.isEmpty())
+        writeFile(target, oldTarget);
+    const QByteArray picture = contentsOf(this->picture(QStringLiteral("a.bmp")));
+    const bool targetExisted = QFileInfo::exists(target);
+    const QStringList targetFolderBefore = QDir(targetFolder.path()).entryList(QDir::Files);
+    m_program->form1.lbl[0]->setText(QStringLiteral("[1] ") + source);
+    m_program->module1.CopyTargetDir = QString();
+    openOnTile0();
+
+    answerSaveDialog(target, targetExisted ? QMessageBox::Yes : QMessageBox::NoButton);
+    if (fails)
+        m_answerer->answerMessage(QMessageBox::Ok);
+    m_program->form3.cmdKopieren->click();
+
+    QCOMPARE(m_dialogFileName, QFileInfo(source).fileName());
+    if (fails) {
+        QCOMPARE(m_answerer->seen().last().text, QStringLiteral("error"));
+        QCOMPARE(m_answerer->seen().last().title, QStringLiteral("Viewer"));
+        QCOMPARE(contentsOf(target), oldTarget);
+        QCOMPARE(m_program->module1.CopyTargetDir, QString());
+    } else {
+        QVERIFY(m_answerer->seen().isEmpty());
+        QCOMPARE(contentsOf(target), picture);
+        QCOMPARE(m_program->module1.CopyTargetDir, QFileInfo(target).absolutePath() + '/');
+    }
+    // No temporary file is left behind, the picture is untouched and the
+    // current folder is still the picture folder.
+    QCOMPARE(QDir(targetFolder.path()).entryList(QDir::Files).size(),
+             targetFolderBefore.size() + (fails || targetExisted ? 0 : 1));
+    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(contentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
+    QCOMPARE(QDir::currentPath(), QDir(m_pictures->path()).canonicalPath());
+    QVERIFY(m_program->form3.isVisible());
+}
+
+void Form3Test::cancelledCopyChangesNothing()
+{
+    m_program->module1.CopyTargetDir = m_pictures->path() + '/';
+    openOnTile0();
+    cancelSaveDialog();
+    m_program->form3.cmdKopieren->click();
+
+    QVERIFY(m_answerer->seen().isEmpty());
+    QCOMPARE(m_program->module1.CopyTargetDir, m_pictures->path() + '/');
+    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
+    QVERIFY(m_program->form3.isVisible());
+}
+
+void Form3Test::secondCopyOpensInTheFirstTargetsFolder()
+{
+    QTemporaryDir first;
+    openOnTile0();
+    answerSaveDialog(first.filePath(QStringLiteral("one.png")));
+    m_program->form3.cmdKopieren->click();
+    // The first dialog opened in its own default folder and was left there;
+    // only the stored target folder can lead the second one elsewhere.
+    QVERIFY(QDir(m_dialogFolder).canonicalPath() != QDir(first.path()).canonicalPath());
+    QCOMPARE(m_program->module1.CopyTargetDir, first.path() + '/');
+
+    answerSaveDialog(first.filePath(QStringLiteral("two.png")));
+    m_program->form3.cmdKopieren->click();
+    QCOMPARE(QDir(m_dialogFolder).canonicalPath(), QDir(first.path()).canonicalPath());
+    QCOMPARE(m_dialogFileName, QStringLiteral("a.bmp"));
+    QCOMPARE(QDir(first.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("one.png"), QStringLiteral("two.png")}));
+}
+
+void Form3Test::minimizeLeavesTheTimeControlStopped()
+{
+    Form1& form1 = m_program->form1;
+    openOnTile0(1);
+    m_program->form3.cmdMinimieren->click();
+
+    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(form1.isEnabled());
+    QTRY_VERIFY(form1.windowState().testFlag(Qt::WindowMinimized));
+    QCOMPARE(m_program->module1.TimeControlOn, 0);
+    // The closing had started it again before the stop.
+    QCOMPARE(m_program->module1.SavedTimeControl, 1);
+    QVERIFY(!form1.Timer1->isEnabled());
+    QVERIFY(!form1.lblAngehalten->isHidden());
+}
+
+void Form3Test::exitReturnsToTheSettingsView()
+{
+    Form1& form1 = m_program->form1;
+    openOnTile0(1);
+    m_program->form3.cmdBeenden->click();
+
+    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(form1.isVisible());
+    QVERIFY(form1.isEnabled());
+    QVERIFY(form1.LeaveRequested);
+    QVERIFY(!form1.Timer1->isEnabled());
+    QVERIFY(form1.ImageObj[0]->isHidden());
+    QVERIFY(!form1.cmbFileMuster->isHidden());
+    QVERIFY(!form1.cmdStart->isHidden());
+}
+
+int main(int argc, char* argv[])
+{
+    // A home of its own, with no data folder yet, so that the real trash code
+    // runs (and has to make the trash) without touching the user's trash.
+    QTemporaryDir home;
+    if (!home.isValid())
+        qFatal("cannot make a temporary home");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    QApplication application(argc, argv);
+    Form3Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "form3_test.moc"
