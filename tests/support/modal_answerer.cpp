@@ -32,10 +32,18 @@ void ModalAnswerer::answerDialog(std::function<void(QWidget*)> answer)
 void ModalAnswerer::poll()
 {
     QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || dialog == m_answering || m_answers.isEmpty())
+    if (!dialog || m_answers.isEmpty() || m_answering.contains(dialog))
         return;
-    m_answering = dialog;
-    const auto answer = m_answers.takeFirst();
-    answer(dialog);
-    m_answering = nullptr;
+    m_answering.append(dialog);
+    // Answered from the event queue, not from inside the timer, so that a box
+    // the answer itself opens (a "replace?" question) is answered in turn.
+    QMetaObject::invokeMethod(
+        this,
+        [this, dialog = QPointer<QWidget>(dialog), answer = m_answers.takeFirst()] {
+            if (dialog)
+                answer(dialog);
+            m_answering.removeAll(dialog);
+            m_answering.removeAll(nullptr);
+        },
+        Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -34,5 +35,5 @@ private:
     QTimer m_poll;
     QList<std::function<void(QWidget*)>> m_answers;
     QList<Seen> m_seen;
-    QWidget* m_answering = nullptr;
+    QList<QPointer<QWidget>> m_answering; // dialogs with an answer under way
 };

@@ -58,7 +58,7 @@ enum class Closing
 
 Q_DECLARE_METATYPE(Closing)
 
-class Form3Test : public QObject
+class TestActionWindow : public QObject
 {
     Q_OBJECT
 
@@ -99,20 +99,18 @@ private:
     std::unique_ptr<QTemporaryDir> m_pictures;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<ModalAnswerer> m_answerer;
-    // Answers boxes that open while m_answerer is still answering a dialog.
-    std::unique_ptr<ModalAnswerer> m_nestedAnswerer;
     QList<Question> m_questions;
     QString m_dialogFolder;
     QString m_dialogFileName;
 };
 
-void Form3Test::initTestCase()
+void TestActionWindow::initTestCase()
 {
     QApplication::setApplicationName(QStringLiteral("Viewer"));
     m_originalFolder = QDir::currentPath();
 }
 
-void Form3Test::init()
+void TestActionWindow::init()
 {
     m_pictures = std::make_unique<QTemporaryDir>();
     QVERIFY(m_pictures->isValid());
@@ -134,25 +132,22 @@ void Form3Test::init()
     form1.lbl[0]->show();
 
     m_answerer = std::make_unique<ModalAnswerer>();
-    m_nestedAnswerer = std::make_unique<ModalAnswerer>();
     m_questions.clear();
     m_dialogFolder.clear();
     m_dialogFileName.clear();
 }
 
-void Form3Test::cleanup()
+void TestActionWindow::cleanup()
 {
     QCOMPARE(m_answerer->pending(), 0);
-    QCOMPARE(m_nestedAnswerer->pending(), 0);
     m_answerer.reset();
-    m_nestedAnswerer.reset();
     m_program.reset();
     QDir::setCurrent(m_originalFolder);
     m_pictures.reset();
     QGuiApplication::clipboard()->clear();
 }
 
-void Form3Test::openOnTile0(int timeControlOn)
+void TestActionWindow::openOnTile0(int timeControlOn)
 {
     Form1& form1 = m_program->form1;
     m_program->module1.TimeControlOn = timeControlOn;
@@ -162,7 +157,7 @@ void Form3Test::openOnTile0(int timeControlOn)
     QVERIFY(QTest::qWaitForWindowActive(&m_program->form3));
 }
 
-void Form3Test::answerQuestion(QMessageBox::StandardButton button)
+void TestActionWindow::answerQuestion(QMessageBox::StandardButton button)
 {
     m_answerer->answerDialog([this, button](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -173,7 +168,7 @@ void Form3Test::answerQuestion(QMessageBox::StandardButton button)
     });
 }
 
-void Form3Test::answerSaveDialog(const QString& path, QMessageBox::StandardButton replace)
+void TestActionWindow::answerSaveDialog(const QString& path, QMessageBox::StandardButton replace)
 {
     m_answerer->answerDialog([this, path, replace](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
@@ -194,13 +189,14 @@ void Form3Test::answerSaveDialog(const QString& path, QMessageBox::StandardButto
             files->reject(); // fails the test, as nothing is copied
             return;
         }
-        if (replace != QMessageBox::NoButton)
-            m_nestedAnswerer->answerMessage(replace);
         static_cast<QDialog*>(files)->accept(); // as the Save button does
     });
+    // The dialog's own question before it replaces an existing file.
+    if (replace != QMessageBox::NoButton)
+        m_answerer->answerMessage(replace);
 }
 
-void Form3Test::cancelSaveDialog()
+void TestActionWindow::cancelSaveDialog()
 {
     m_answerer->answerDialog([](QWidget* dialog) {
         QVERIFY(qobject_cast<QFileDialog*>(dialog));
@@ -208,7 +204,7 @@ void Form3Test::cancelSaveDialog()
     });
 }
 
-void Form3Test::opensCentredWithItsControls()
+void TestActionWindow::opensCentredWithItsControls()
 {
     Form1& form1 = m_program->form1;
     Form3& form3 = m_program->form3;
@@ -260,7 +256,7 @@ void Form3Test::opensCentredWithItsControls()
     QVERIFY(!form1.lblAngehalten->isHidden());
 }
 
-void Form3Test::everyWayOfClosingRestoresTheMainWindowOnce_data()
+void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce_data()
 {
     QTest::addColumn<Closing>("way");
     QTest::addColumn<int>("timeControlOn");
@@ -273,7 +269,7 @@ void Form3Test::everyWayOfClosingRestoresTheMainWindowOnce_data()
     QTest::newRow("No to clipboard") << Closing::NoToClipboard << 0;
 }
 
-void Form3Test::everyWayOfClosingRestoresTheMainWindowOnce()
+void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
 {
     QFETCH(Closing, way);
     QFETCH(int, timeControlOn);
@@ -324,7 +320,7 @@ void Form3Test::everyWayOfClosingRestoresTheMainWindowOnce()
     QCOMPARE(m_program->module1.TimeControlOn, 0);
 }
 
-void Form3Test::deleteMovesThePictureToTheTrash()
+void TestActionWindow::deleteMovesThePictureToTheTrash()
 {
     Form1& form1 = m_program->form1;
     openOnTile0();
@@ -357,7 +353,7 @@ void Form3Test::deleteMovesThePictureToTheTrash()
     QCOMPARE(m_program->module1.TimeControlOn, 1);
 }
 
-void Form3Test::deleteOfAFileAlreadyGoneShowsAnError()
+void TestActionWindow::deleteOfAFileAlreadyGoneShowsAnError()
 {
     openOnTile0();
     QVERIFY(QFile::remove(picture(QStringLiteral("a.bmp"))));
@@ -373,7 +369,7 @@ void Form3Test::deleteOfAFileAlreadyGoneShowsAnError()
     QCOMPARE(m_program->module1.TimeControlOn, 0);
 }
 
-void Form3Test::deleteWithoutAUsableTrashDeletesInPlace()
+void TestActionWindow::deleteWithoutAUsableTrashDeletesInPlace()
 {
     // A data folder that cannot be made (it would lie inside a regular file)
     // leaves no trash for the file.
@@ -390,7 +386,7 @@ void Form3Test::deleteWithoutAUsableTrashDeletesInPlace()
              (QStringList{QStringLiteral("afile"), QStringLiteral("b.bmp")}));
 }
 
-void Form3Test::clipboardHoldsThePictureAtFullSize()
+void TestActionWindow::clipboardHoldsThePictureAtFullSize()
 {
     Form1& form1 = m_program->form1;
     // The tile shows a smaller copy; the clipboard gets the file's picture.
@@ -417,7 +413,7 @@ void Form3Test::clipboardHoldsThePictureAtFullSize()
     QCOMPARE(m_program->module1.TimeControlOn, 1);
 }
 
-void Form3Test::clipboardFailureLeavesItEmpty_data()
+void TestActionWindow::clipboardFailureLeavesItEmpty_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QByteArray>("contents"); // written under the caption's name; empty: no file
@@ -426,7 +422,7 @@ void Form3Test::clipboardFailureLeavesItEmpty_data()
     QTest::newRow("no name in the caption") << QStringLiteral("a.bmp") << QByteArray();
 }
 
-void Form3Test::clipboardFailureLeavesItEmpty()
+void TestActionWindow::clipboardFailureLeavesItEmpty()
 {
     QFETCH(QString, caption);
     QFETCH(QByteArray, contents);
@@ -457,7 +453,7 @@ void Form3Test::clipboardFailureLeavesItEmpty()
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
 }
 
-void Form3Test::copy_data()
+void TestActionWindow::copy_data()
 {
     // {pictures} is the current folder with a.bmp; {target} another folder
     // holding a regular file "afile".
@@ -483,7 +479,7 @@ void Form3Test::copy_data()
         << "{target}/a.bmp" << QByteArray("old bytes") << true;
 }
 
-void Form3Test::copy()
+void TestActionWindow::copy()
 {
     QFETCH(QString, source);
     QFETCH(QString, target);
@@ -514,7 +510,7 @@ void Form3Test::copy()
         QCOMPARE(contentsOf(target), oldTarget);
         QCOMPARE(m_program->module1.CopyTargetDir, QString());
     } else {
-        QVERIFY(m_answerer->seen().isEmpty());
+        QCOMPARE(m_answerer->seen().size(), targetExisted ? 1 : 0); // the replace question
         QCOMPARE(contentsOf(target), picture);
         QCOMPARE(m_program->module1.CopyTargetDir, QFileInfo(target).absolutePath() + '/');
     }
@@ -528,7 +524,7 @@ void Form3Test::copy()
     QVERIFY(m_program->form3.isVisible());
 }
 
-void Form3Test::cancelledCopyChangesNothing()
+void TestActionWindow::cancelledCopyChangesNothing()
 {
     m_program->module1.CopyTargetDir = m_pictures->path() + '/';
     openOnTile0();
@@ -541,7 +537,7 @@ void Form3Test::cancelledCopyChangesNothing()
     QVERIFY(m_program->form3.isVisible());
 }
 
-void Form3Test::secondCopyOpensInTheFirstTargetsFolder()
+void TestActionWindow::secondCopyOpensInTheFirstTargetsFolder()
 {
     QTemporaryDir first;
     openOnTile0();
@@ -560,7 +556,7 @@ void Form3Test::secondCopyOpensInTheFirstTargetsFolder()
              (QStringList{QStringLiteral("one.png"), QStringLiteral("two.png")}));
 }
 
-void Form3Test::minimizeLeavesTheTimeControlStopped()
+void TestActionWindow::minimizeLeavesTheTimeControlStopped()
 {
     Form1& form1 = m_program->form1;
     openOnTile0(1);
@@ -576,7 +572,7 @@ void Form3Test::minimizeLeavesTheTimeControlStopped()
     QVERIFY(!form1.lblAngehalten->isHidden());
 }
 
-void Form3Test::exitReturnsToTheSettingsView()
+void TestActionWindow::exitReturnsToTheSettingsView()
 {
     Form1& form1 = m_program->form1;
     openOnTile0(1);
@@ -602,8 +598,8 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     QApplication application(argc, argv);
-    Form3Test test;
+    TestActionWindow test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "form3_test.moc"
+#include "test_action_window.moc"
