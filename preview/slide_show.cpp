@@ -179,9 +179,7 @@ void Form1::Timer1_Timer()
             showCaption(*this, t, caption);
             tile->show();
             QCoreApplication::processEvents();
-            // A key handled just now may have hidden the tile (Esc, Space);
-            // its pixels are then not on the window to be copied.
-            if (TileCount > 1 && tile->isVisible())
+            if (TileCount > 1)
                 KopieSetzen(t);
             if (++NextTile >= TileCount) {
                 NextTile = 0;
