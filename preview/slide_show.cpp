@@ -162,7 +162,9 @@ void Form1::Timer1_Timer()
     do {
         loadNextNow = false;
         QCoreApplication::processEvents();
-        if (LeaveRequested)
+        // Nothing to show once the list has lost its last file (deleted from
+        // the action window, say); there is no name to load.
+        if (LeaveRequested || File1->listCount() == 0)
             break;
 
         state.CurrentFileName = File1->list(File1->listIndex());

@@ -73,6 +73,7 @@ private slots:
     void threeFilesIntoSixteenTiles();
     void failingFileKeepsItsTile();
     void allFailingListStops();
+    void emptiedListLoadsNothing();
     void oneTileKeepsThePicture_data();
     void oneTileKeepsThePicture();
     void emptyIntervalBecomesZero();
@@ -253,6 +254,28 @@ void TestSlideShow::allFailingListStops()
     QCOMPARE(form.File1->listIndex(), 0);
     QVERIFY(!form.ImageObj[0]->isVisible());
     QCOMPARE(state().TileState[0], 0);
+}
+
+void TestSlideShow::emptiedListLoadsNothing()
+{
+    testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
+    Form1& form = start();
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    form.cmdStart_Click();
+    QVERIFY(form.ImageObj[0]->isVisible());
+
+    // The only file is deleted while the preview shows it; the list is read again.
+    QVERIFY(QFile::remove(path(QStringLiteral("a.bmp"))));
+    form.File1->setPattern(form.File1->pattern());
+    QCOMPARE(form.File1->listCount(), 0);
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Ok);
+    form.Timer1_Timer(); // as the page keys run it
+
+    QCOMPARE(answerer.seen().size(), 0);
+    QVERIFY(!form.TimerBusy);
+    QCOMPARE(form.lbl[0]->text(), QStringLiteral("[1] a.bmp"));
 }
 
 void TestSlideShow::oneTileKeepsThePicture_data()
