@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
@@ -63,6 +65,10 @@ int fill(const QString& folder, int tiles)
     Program program;
     Form1& form = program.form1;
     form.Load();
+    // The window manager maximises the window in its own time.
+    const QSize screen = form.screen()->size();
+    for (QDeadlineTimer deadline(2000); form.size() != screen && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     for (QCheckBox* box : {form.chkZeitsteuerung, form.chkStoppen})
         box->setChecked(false);
     QRadioButton* option = tiles == 64   ? form.opt64
