@@ -71,6 +71,8 @@ private slots:
 
     void threeFilesIntoSixteenTiles_data();
     void threeFilesIntoSixteenTiles();
+    void endOfListQuestionOnlyWhileRunningOrFilling_data();
+    void endOfListQuestionOnlyWhileRunningOrFilling();
     void failingFileKeepsItsTile();
     void allFailingListStops();
     void emptiedListLoadsNothing();
@@ -196,6 +198,34 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
     QTRY_COMPARE(form.lbl[1]->text(), QStringLiteral("[3] c.bmp"));
     QCOMPARE(form.lbl[1]->font().bold(), true);
     QCOMPARE(form.lbl[0]->font().bold(), false);
+}
+
+void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling_data()
+{
+    QTest::addColumn<bool>("timeControl");
+    QTest::newRow("running: asks") << true;
+    QTest::newRow("paused with the grid filled: wraps silently") << false;
+}
+
+void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
+{
+    QFETCH(bool, timeControl);
+    testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
+    testpictures::Write(path(QStringLiteral("b.bmp")), QSize(40, 30));
+    Form1& form = start();
+    form.chkZeitsteuerung->setChecked(timeControl);
+    QVERIFY(form.chkStoppen->isChecked());
+
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Yes);
+    form.cmdStart_Click(); // one tile: a, and the grid is full
+    QCOMPARE(answerer.seen().size(), 0);
+    form.Timer1_Timer(); // b, past the end of the list, as a tick or a page key runs it
+
+    QCOMPARE(answerer.seen().size(), timeControl ? 1 : 0);
+    QCOMPARE(form.lbl[0]->text(), QStringLiteral("[2] b.bmp"));
+    QCOMPARE(form.File1->listIndex(), 0);
+    QCOMPARE(state().TimeControlOn, timeControl ? 1 : 0);
 }
 
 void TestSlideShow::failingFileKeepsItsTile()
