@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +119,9 @@ Form1& TestSlideShow::start(QRadioButton* Form1::*tiles)
     Form1& form = m_program->form1;
     form.Load();
     form.chkVollbild->setChecked(false);
+    // A window manager leaves full screen in its own time.
+    if (!QTest::qWaitFor([&form] { return form.width() < form.screen()->size().width(); }))
+        qWarning("the window stays full screen");
     (form.*tiles)->setChecked(true);
     return form;
 }
