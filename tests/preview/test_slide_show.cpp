@@ -1,0 +1,435 @@
+#include "app/program.h"
+#include "modal_answerer.h"
+#include "platform/auto_size_label.h"
+#include "platform/file_list_box.h"
+#include "platform/image_control.h"
+#include "platform/masked_edit.h"
+#include "platform/timer.h"
+#include "platform/units.h"
+#include "test_pictures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kQuestion = QStringLiteral("All pictuers loaded. Continue from the beginning?");
+
+void writeBroken(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("this is no picture") < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Posts a key press to the window when a tile is shown, so that it waits for
+// the slide show's next round of event processing, as a real key would.
+class KeyOnShow : public QObject
+{
+public:
+    KeyOnShow(QWidget* tile, QWidget* window, Qt::Key key) : m_window(window), m_key(key)
+    {
+        tile->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            const QString text = m_key == Qt::Key_Space ? QStringLiteral(" ") : QString(QChar(27));
+            QCoreApplication::postEvent(
+                m_window, new QKeyEvent(QEvent::KeyPress, m_key, Qt::NoModifier, text));
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    Qt::Key m_key;
+};
+
+} // namespace
+
+class TestSlideShow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void threeFilesIntoSixteenTiles_data();
+    void threeFilesIntoSixteenTiles();
+    void endOfListQuestionOnlyWhileRunningOrFilling_data();
+    void endOfListQuestionOnlyWhileRunningOrFilling();
+    void failingFileKeepsItsTile();
+    void allFailingListStops();
+    void emptiedListLoadsNothing();
+    void oneTileKeepsThePicture_data();
+    void oneTileKeepsThePicture();
+    void emptyIntervalBecomesZero();
+    void emptyListRefusesToStart();
+    void keyDuringFill_data();
+    void keyDuringFill();
+
+private:
+    // Starts the program in a fresh folder, normal-size window, with the
+    // tile count chosen by its option button.
+    Form1& start(QRadioButton* Form1::*tiles = &Form1::optEins);
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    Module1& state() { return m_program->module1; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Program> m_program;
+};
+
+void TestSlideShow::initTestCase()
+{
+    QApplication::setApplicationName(QStringLiteral("Viewer"));
+}
+
+void TestSlideShow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSlideShow::cleanup()
+{
+    m_program.reset();
+    m_dir.reset();
+}
+
+Form1& TestSlideShow::start(QRadioButton* Form1::*tiles)
+{
+    QDir::setCurrent(m_dir->path());
+    m_program = std::make_unique<Program>();
+    Form1& form = m_program->form1;
+    form.Load();
+    form.chkVollbild->setChecked(false);
+    // A window manager leaves full screen in its own time.
+    if (!QTest::qWaitFor([&form] { return form.width() < form.screen()->size().width(); }))
+        qWarning("the window stays full screen");
+    (form.*tiles)->setChecked(true);
+    return form;
+}
+
+void TestSlideShow::threeFilesIntoSixteenTiles_data()
+{
+    QTest::addColumn<bool>("stopOnLast");
+    QTest::addColumn<QList<int>>("answers"); // to the end-of-list question
+    QTest::addColumn<int>("filled");
+    QTest::addColumn<bool>("timeControlOn");
+
+    const int yes = QMessageBox::Yes;
+    QTest::newRow("wraps silently") << false << QList<int>{} << 16 << true;
+    // 16 pictures from 3 files pass the end of the list five times.
+    QTest::newRow("Yes at every end") << true << QList<int>{yes, yes, yes, yes, yes} << 16 << true;
+    QTest::newRow("No stops at the first end") << true << QList<int>{QMessageBox::No} << 3 << false;
+}
+
+void TestSlideShow::threeFilesIntoSixteenTiles()
+{
+    QFETCH(bool, stopOnLast);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, filled);
+    QFETCH(bool, timeControlOn);
+
+    const QStringList names = {QStringLiteral("a.bmp"), QStringLiteral("b.jpg"),
+                               QStringLiteral("c.bmp")};
+    for (const QString& name : names)
+        testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen);
+    Form1& form = start(&Form1::optSechzehn);
+    form.chkStoppen->setChecked(stopOnLast);
+    form.txtInterval->setText(QString()); // the shortest interval, so the next tick comes soon
+    QCOMPARE(form.File1->listIndex(), 0);
+
+    ModalAnswerer answerer;
+    for (int answer : answers)
+        answerer.answerMessage(QMessageBox::StandardButton(answer));
+    form.cmdStart_Click();
+
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(answerer.seen().size(), answers.size());
+    for (const ModalAnswerer::Seen& box : answerer.seen()) {
+        QCOMPARE(box.title, QStringLiteral("ORBEL Picture Viewer"));
+        QCOMPARE(box.text, kQuestion);
+    }
+    for (int t = 0; t < 16; ++t) {
+        QCOMPARE(form.ImageObj[t]->isVisible(), t < filled);
+        QCOMPARE(form.lbl[t]->isVisible(), t < filled);
+        if (t >= filled)
+            continue;
+        const QString caption = QStringLiteral("[%1] %2").arg(t % 3 + 1).arg(names[t % 3]);
+        QCOMPARE(form.lbl[t]->text(), caption);
+        QCOMPARE(form.lbl[t]->font().bold(), t == filled - 1);
+        QCOMPARE(state().TileState[t], 2);
+        // Centred in its cell: 16 tiles of a 4 x 4 grid.
+        const QRect cell(platform::TwipsToPixelsX(t % 4 * form.TileWidth),
+                         platform::TwipsToPixelsY(t / 4 * form.TileHeight),
+                         platform::TwipsToPixelsX(form.TileWidth),
+                         platform::TwipsToPixelsY(form.TileHeight));
+        QVERIFY((form.ImageObj[t]->geometry().center() - cell.center()).manhattanLength() <= 2);
+        QCOMPARE(form.ImageObj[t]->size(), QSize(42, 32)); // 40 x 30 and the frame
+    }
+    QCOMPARE(form.windowTitle(), form.lbl[filled - 1]->text());
+    QCOMPARE(form.NextTile, filled % 16);
+    QCOMPARE(form.GridFilledOnce, filled == 16);
+    QCOMPARE(form.File1->listIndex(), filled % 3);
+    QCOMPARE(state().TimeControlOn, timeControlOn ? 1 : 0);
+    QCOMPARE(form.Timer1->isEnabled(), timeControlOn);
+    QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn);
+    QVERIFY(!form.TimerBusy);
+    if (!timeControlOn || stopOnLast)
+        return;
+
+    // Filled once, each tick of the timer loads one picture into the next tile.
+    QTRY_COMPARE(form.lbl[0]->text(), QStringLiteral("[2] b.jpg"));
+    QCOMPARE(form.NextTile, 1);
+    QCOMPARE(form.lbl[1]->text(), QStringLiteral("[2] b.jpg")); // not yet replaced
+    QTRY_COMPARE(form.lbl[1]->text(), QStringLiteral("[3] c.bmp"));
+    QCOMPARE(form.lbl[1]->font().bold(), true);
+    QCOMPARE(form.lbl[0]->font().bold(), false);
+}
+
+void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling_data()
+{
+    QTest::addColumn<bool>("timeControl");
+    QTest::newRow("running: asks") << true;
+    QTest::newRow("paused with the grid filled: wraps silently") << false;
+}
+
+void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
+{
+    QFETCH(bool, timeControl);
+    testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
+    testpictures::Write(path(QStringLiteral("b.bmp")), QSize(40, 30));
+    Form1& form = start();
+    form.chkZeitsteuerung->setChecked(timeControl);
+    QVERIFY(form.chkStoppen->isChecked());
+
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Yes);
+    form.cmdStart_Click(); // one tile: a, and the grid is full
+    QCOMPARE(answerer.seen().size(), 0);
+    form.Timer1_Timer(); // b, past the end of the list, as a tick or a page key runs it
+
+    QCOMPARE(answerer.seen().size(), timeControl ? 1 : 0);
+    QCOMPARE(form.lbl[0]->text(), QStringLiteral("[2] b.bmp"));
+    QCOMPARE(form.File1->listIndex(), 0);
+    QCOMPARE(state().TimeControlOn, timeControl ? 1 : 0);
+}
+
+void TestSlideShow::failingFileKeepsItsTile()
+{
+    testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
+    writeBroken(path(QStringLiteral("b.bmp")));
+    testpictures::Write(path(QStringLiteral("c.bmp")), QSize(40, 30));
+    Form1& form = start(&Form1::optVier);
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+
+    ModalAnswerer answerer;
+    for (int i = 0; i < 10; ++i) // more than due, so a fault shows as a count, not a hang
+        answerer.answerMessage(QMessageBox::Ok);
+    form.cmdStart_Click();
+
+    // a, b fails, c, a, b fails, c: the file after a failure goes into the same tile.
+    const QString failure = QStringLiteral("[2] b.bmp - Laden - Fehler");
+    QCOMPARE(answerer.seen().size(), 2);
+    for (const ModalAnswerer::Seen& box : answerer.seen()) {
+        QCOMPARE(box.title, QStringLiteral("Viewer"));
+        QCOMPARE(box.text, failure);
+    }
+    const QStringList captions = {QStringLiteral("[1] a.bmp"), QStringLiteral("[3] c.bmp"),
+                                  QStringLiteral("[1] a.bmp"), QStringLiteral("[3] c.bmp")};
+    for (int t = 0; t < 4; ++t) {
+        QCOMPARE(form.lbl[t]->text(), captions[t]);
+        QVERIFY(form.ImageObj[t]->isVisible());
+    }
+    QCOMPARE(form.NextTile, 0);
+    QVERIFY(form.GridFilledOnce);
+    QCOMPARE(form.File1->listIndex(), 0);
+}
+
+void TestSlideShow::allFailingListStops()
+{
+    for (const char* name : {"a.bmp", "b.gif", "c.jpg"})
+        writeBroken(path(QLatin1String(name)));
+    Form1& form = start();
+    form.chkStoppen->setChecked(false);
+    QVERIFY(form.chkZeitsteuerung->isChecked());
+
+    ModalAnswerer answerer;
+    for (int i = 0; i < 10; ++i)
+        answerer.answerMessage(QMessageBox::Ok);
+    form.cmdStart_Click();
+
+    // One box per file, then the time control stops instead of going round again.
+    QCOMPARE(answerer.seen().size(), 3);
+    QCOMPARE(answerer.seen().last().text, QStringLiteral("[3] c.jpg - Laden - Fehler"));
+    QCOMPARE(state().TimeControlOn, 0);
+    QCOMPARE(state().SavedTimeControl, 1);
+    QVERIFY(!form.Timer1->isEnabled());
+    QVERIFY(form.lblAngehalten->isVisible());
+    QVERIFY(!form.TimerBusy);
+    QCOMPARE(form.File1->listIndex(), 0);
+    QVERIFY(!form.ImageObj[0]->isVisible());
+    QCOMPARE(state().TileState[0], 0);
+}
+
+void TestSlideShow::emptiedListLoadsNothing()
+{
+    testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
+    Form1& form = start();
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    form.cmdStart_Click();
+    QVERIFY(form.ImageObj[0]->isVisible());
+
+    // The only file is deleted while the preview shows it; the list is read again.
+    QVERIFY(QFile::remove(path(QStringLiteral("a.bmp"))));
+    form.File1->setPattern(form.File1->pattern());
+    QCOMPARE(form.File1->listCount(), 0);
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Ok);
+    form.Timer1_Timer(); // as the page keys run it
+
+    QCOMPARE(answerer.seen().size(), 0);
+    QVERIFY(!form.TimerBusy);
+    QCOMPARE(form.lbl[0]->text(), QStringLiteral("[1] a.bmp"));
+}
+
+void TestSlideShow::oneTileKeepsThePicture_data()
+{
+    QTest::addColumn<bool>("oneTile");
+    QTest::newRow("one tile") << true;
+    QTest::newRow("four tiles") << false;
+}
+
+void TestSlideShow::oneTileKeepsThePicture()
+{
+    QFETCH(bool, oneTile);
+    // Larger than any cell of the normal window (529 x 446 pixels).
+    testpictures::Write(path(QStringLiteral("big.jpg")), QSize(1200, 600), Qt::darkRed);
+    Form1& form = start(oneTile ? &Form1::optEins : &Form1::optVier);
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    form.chkBilderrahmen->setChecked(false);
+    form.cmdStart_Click();
+
+    const platform::ImageControl* tile = form.ImageObj[0];
+    QVERIFY(tile->isVisible());
+    QVERIFY(tile->stretch());
+    // Width-bound: the full cell width with one tile, nine tenths of it with more.
+    QCOMPARE(tile->widthTwips(), form.TileWidth * (oneTile ? 1.0 : 0.9));
+    QCOMPARE(tile->heightTwips(), tile->widthTwips() / 2);
+    if (oneTile) {
+        QCOMPARE(state().TileState[0], 1);
+        QCOMPARE(tile->picture().image().size(), QSize(1200, 600));
+    } else {
+        QCOMPARE(state().TileState[0], 2);
+        QCOMPARE(tile->picture().image().size(), tile->size()); // its screen pixels
+    }
+    QCOMPARE(form.File1->listIndex(), 0);
+}
+
+void TestSlideShow::emptyIntervalBecomesZero()
+{
+    testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
+    Form1& form = start();
+    form.chkStoppen->setChecked(false);
+    form.txtInterval->setText(QString());
+    form.cmdStart_Click();
+
+    QCOMPARE(form.txtInterval->text(), QStringLiteral("0"));
+    QCOMPARE(form.Timer1->interval(), 300);
+    QVERIFY(form.Timer1->isEnabled());
+    QVERIFY(form.lblAngehalten->isHidden());
+    QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
+    QVERIFY(state().PicturePath.endsWith(QLatin1Char('/')));
+}
+
+void TestSlideShow::emptyListRefusesToStart()
+{
+    Form1& form = start();
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Ok);
+    form.cmdStart_Click();
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("ORBEL Picture Viewer"));
+    QCOMPARE(answerer.seen()[0].text, QStringLiteral("No file in the list"));
+    QVERIFY(form.cmdStart->isVisible()); // still the settings view
+    QVERIFY(!form.Timer1->isEnabled());
+}
+
+void TestSlideShow::keyDuringFill_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Esc leaves after the current picture") << int(Qt::Key_Escape);
+    QTest::newRow("Space refills with the new cells") << int(Qt::Key_Space);
+}
+
+void TestSlideShow::keyDuringFill()
+{
+    QFETCH(int, key);
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        testpictures::Write(path(QLatin1String(name)), QSize(40, 30));
+    Form1& form = start(&Form1::optSechzehn);
+    form.chkStoppen->setChecked(false);
+    form.txtInterval->setText(QString());
+    const int normalCellWidth =
+        platform::TwipsToPixelsX(platform::GeometryTwips(&form).width() / 4);
+
+    // The key arrives while tile 2 is being shown.
+    KeyOnShow press(form.ImageObj[2], &form, Qt::Key(key));
+    form.cmdStart_Click();
+
+    QVERIFY(!form.TimerBusy);
+    if (key == Qt::Key_Escape) {
+        // Tile 2 was finished, then the tick ended; the settings view is back.
+        QVERIFY(form.LeaveRequested);
+        QCOMPARE(form.NextTile, 3);
+        QCOMPARE(state().TileState[2], 2);
+        QCOMPARE(form.File1->listIndex(), 0);
+        QVERIFY(form.cmdStart->isVisible());
+        for (const platform::ImageControl* tile : form.ImageObj)
+            QVERIFY(!tile->isVisible());
+        // Ticks still come at the interval but load nothing.
+        QSignalSpy ticks(form.Timer1, &platform::Timer::timeout);
+        QVERIFY(ticks.wait());
+        QCOMPARE(form.NextTile, 3);
+        QCOMPARE(form.File1->listIndex(), 0);
+        QVERIFY(!form.TimerBusy);
+        return;
+    }
+    // Space made the window full screen and emptied the grid; the fill went on
+    // with the new cells, and tiles 0 to 2 wait for the next round.
+    QVERIFY(form.isMaximized());
+    QVERIFY(platform::TwipsToPixelsX(form.TileWidth) > normalCellWidth);
+    QCOMPARE(form.TileWidth,
+             int(platform::RoundHalfEven(platform::GeometryTwips(&form).width() / 4)));
+    QVERIFY(form.GridFilledOnce);
+    for (int t = 0; t < 16; ++t)
+        QCOMPARE(form.ImageObj[t]->isVisible(), t > 2);
+    const QRect lastCell(
+        3 * platform::TwipsToPixelsX(form.TileWidth), 3 * platform::TwipsToPixelsY(form.TileHeight),
+        platform::TwipsToPixelsX(form.TileWidth), platform::TwipsToPixelsY(form.TileHeight));
+    QVERIFY(lastCell.contains(form.ImageObj[15]->geometry()));
+}
+
+QTEST_MAIN(TestSlideShow)
+#include "test_slide_show.moc"
