@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "platform/clipboard.h"
+#include "platform/controls.h"
 #include "platform/file_operations.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
@@ -20,13 +21,9 @@ const QString kQuestionTitle = QStringLiteral("ORBEL Picture Viewer");
 QPushButton* button(QWidget* parent, const char* name, const QString& designText, double left,
                     double top)
 {
-    auto* control = new QPushButton(designText, parent);
-    control->setObjectName(QLatin1String(name));
-    platform::SetGeometryTwips(control, left, top, 1695, 615);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    control->setFont(font);
+    auto* control =
+        platform::CreateControl<QPushButton>(parent, name, left, top, 1695, 615, designText);
+    control->setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     // Enter clicks the button that has the focus.
     control->setAutoDefault(true);
     return control;
@@ -46,18 +43,10 @@ Form3::Form3(Program& program)
     // No title text; an empty title would make X11 show the application's name.
     setWindowTitle(QStringLiteral(" "));
 
-    lblImage = new QLabel(this);
-    lblImage->setObjectName(QStringLiteral("lblImage"));
-    platform::SetGeometryTwips(lblImage, 720, 240, 4005, 375);
-    QFont captionFont(QStringLiteral("MS Sans Serif"));
-    captionFont.setPointSizeF(9.75);
-    captionFont.setBold(true);
-    lblImage->setFont(captionFont);
+    lblImage = platform::CreateControl<QLabel>(this, "lblImage", 720, 240, 4005, 375);
+    lblImage->setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     lblImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblImage->setAutoFillBackground(true);
-    QPalette colours = lblImage->palette();
-    colours.setColor(QPalette::Window, QColor(224, 224, 224));
-    lblImage->setPalette(colours);
+    platform::SetBackground(lblImage, QColor(224, 224, 224));
 
     cmdLoeschen = button(this, "cmdLoeschen", QString::fromUtf8("Löschen"), 720, 840);
     cmdZwischenablage =

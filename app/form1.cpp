@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "platform/auto_size_label.h"
+#include "platform/controls.h"
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
@@ -24,28 +25,14 @@ const QString kProgramTitle = QStringLiteral("ORBEL Picture Viewer");
 const QString kDefaultPattern = QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf");
 const QColor kBackground(192, 192, 192);
 
-// Creates a child control with its name and its place in twips.
-template <typename Control, typename... Args>
-Control* place(QWidget* parent, const char* name, double left, double top, double width,
-               double height, Args&&... args)
-{
-    auto* control = new Control(std::forward<Args>(args)..., parent);
-    control->setObjectName(QLatin1String(name));
-    platform::SetGeometryTwips(control, left, top, width, height);
-    return control;
-}
-
 } // namespace
 
-Form1::Form1(Program& program) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-                                  m_program(program)
+Form1::Form1(Program& program)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORBEL Bildbetrachter"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kBackground);
-    setPalette(colours);
+    platform::SetBackground(this, kBackground);
     setFocusPolicy(Qt::StrongFocus);
     platform::SetGeometryTwips(this, 2100, 765, 7935, 6690);
 
@@ -57,69 +44,80 @@ Form1::Form1(Program& program) : QWidget(nullptr, Qt::Window | Qt::FramelessWind
 
 void Form1::createSettingsControls()
 {
-    lblTitel = place<platform::AutoSizeLabel>(this, "lblTitel", 1485, 120, 3615, 435);
-    lblTitel->setFont(QFont(QStringLiteral("MS Sans Serif"), 18, QFont::Bold));
+    lblTitel =
+        platform::CreateControl<platform::AutoSizeLabel>(this, "lblTitel", 1485, 120, 3615, 435);
+    lblTitel->setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 18, true));
     lblTitel->setAlignment(Qt::AlignCenter);
     lblTitel->setText(QStringLiteral("ORBEL Bildbetrachter"));
 
-    Drive1 = place<platform::DriveListBox>(this, "Drive1", 720, 840, 3135, 315);
-    Dir1 = place<platform::DirListBox>(this, "Dir1", 720, 1200, 3135, 2565);
+    Drive1 = platform::CreateControl<platform::DriveListBox>(this, "Drive1", 720, 840, 3135, 315);
+    Dir1 = platform::CreateControl<platform::DirListBox>(this, "Dir1", 720, 1200, 3135, 2565);
     Dir1->setPath(QDir::currentPath());
-    cmbFileMuster = place<QComboBox>(this, "cmbFileMuster", 720, 3900, 3135, 315);
+    cmbFileMuster = platform::CreateControl<QComboBox>(this, "cmbFileMuster", 720, 3900, 3135, 315);
     cmbFileMuster->setEditable(true);
     cmbFileMuster->setInsertPolicy(QComboBox::NoInsert);
     cmbFileMuster->setCompleter(nullptr); // a typed pattern stays as typed
-    File1 = place<platform::FileListBox>(this, "File1", 720, 4260, 3135, 1260);
+    File1 = platform::CreateControl<platform::FileListBox>(this, "File1", 720, 4260, 3135, 1260);
     File1->setPath(Dir1->path());
-    lblAnzFiles = place<QLabel>(this, "lblAnzFiles", 720, 5580, 2175, 255);
-    Label1 = place<QLabel>(this, "Label1", 720, 5880, 1695, 255, QStringLiteral("Zuerst zeigen:"));
-    lblAnfangenMit = place<QLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
+    lblAnzFiles = platform::CreateControl<QLabel>(this, "lblAnzFiles", 720, 5580, 2175, 255);
+    Label1 = platform::CreateControl<QLabel>(this, "Label1", 720, 5880, 1695, 255,
+                                             QStringLiteral("Zuerst zeigen:"));
+    lblAnfangenMit = platform::CreateControl<QLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
 
-    chkAnpassen = place<QCheckBox>(this, "chkAnpassen", 4560, 840, 2175, 255,
-                                   QStringLiteral("zu große Bilder anpassen"));
-    chkVollbild = place<QCheckBox>(this, "chkVollbild", 4560, 1200, 1815, 255,
-                                   QStringLiteral("Vollbild"));
-    chkUnterschrift = place<QCheckBox>(this, "chkUnterschrift", 4560, 1560, 1695, 255,
-                                       QStringLiteral("Unterschriften"));
-    chkBilderrahmen = place<QCheckBox>(this, "chkBilderrahmen", 4560, 1920, 1695, 255,
-                                       QStringLiteral("Bilderrahmen"));
-    chkStoppen = place<QCheckBox>(this, "chkStoppen", 4560, 2280, 2055, 255,
-                                  QStringLiteral("Stop bei letztem Bild"));
-    chkZeitsteuerung = place<QCheckBox>(this, "chkZeitsteuerung", 4560, 2820, 1695, 255,
-                                        QStringLiteral("Zeitsteuerung"));
-    for (QCheckBox* box : {chkAnpassen, chkVollbild, chkUnterschrift, chkBilderrahmen, chkStoppen,
-                           chkZeitsteuerung})
+    chkAnpassen = platform::CreateControl<QCheckBox>(this, "chkAnpassen", 4560, 840, 2175, 255,
+                                                     QStringLiteral("zu große Bilder anpassen"));
+    chkVollbild = platform::CreateControl<QCheckBox>(this, "chkVollbild", 4560, 1200, 1815, 255,
+                                                     QStringLiteral("Vollbild"));
+    chkUnterschrift = platform::CreateControl<QCheckBox>(this, "chkUnterschrift", 4560, 1560, 1695,
+                                                         255, QStringLiteral("Unterschriften"));
+    chkBilderrahmen = platform::CreateControl<QCheckBox>(this, "chkBilderrahmen", 4560, 1920, 1695,
+                                                         255, QStringLiteral("Bilderrahmen"));
+    chkStoppen = platform::CreateControl<QCheckBox>(this, "chkStoppen", 4560, 2280, 2055, 255,
+                                                    QStringLiteral("Stop bei letztem Bild"));
+    chkZeitsteuerung = platform::CreateControl<QCheckBox>(
+        this, "chkZeitsteuerung", 4560, 2820, 1695, 255, QStringLiteral("Zeitsteuerung"));
+    for (QCheckBox* box :
+         {chkAnpassen, chkVollbild, chkUnterschrift, chkBilderrahmen, chkStoppen, chkZeitsteuerung})
         box->setChecked(true);
 
-    lblInterval = place<QLabel>(this, "lblInterval", 4560, 3180, 1155, 255,
-                                QStringLiteral("Neues Bild jede"));
-    txtInterval = place<platform::MaskedEdit>(this, "txtInterval", 5760, 3120, 375, 300,
-                                              QStringLiteral("##"), QLatin1Char('_'));
-    lblInterval2 = place<QLabel>(this, "lblInterval2", 6180, 3180, 315, 255, QStringLiteral("Sek"));
+    lblInterval = platform::CreateControl<QLabel>(this, "lblInterval", 4560, 3180, 1155, 255,
+                                                  QStringLiteral("Neues Bild jede"));
+    txtInterval = platform::CreateControl<platform::MaskedEdit>(
+        this, "txtInterval", 5760, 3120, 375, 300, QStringLiteral("##"), QLatin1Char('_'));
+    lblInterval2 = platform::CreateControl<QLabel>(this, "lblInterval2", 6180, 3180, 315, 255,
+                                                   QStringLiteral("Sek"));
 
-    frmAnzBilder = place<QGroupBox>(this, "frmAnzBilder", 4320, 3720, 2535, 600,
-                                    QStringLiteral("Anzahl Bilder im Vorschaufenster"));
-    optEins = place<QRadioButton>(frmAnzBilder, "optEins", 240, 240, 375, 255, QStringLiteral("1"));
-    optVier = place<QRadioButton>(frmAnzBilder, "optVier", 720, 240, 375, 255, QStringLiteral("4"));
-    optSechzehn =
-        place<QRadioButton>(frmAnzBilder, "optSechzehn", 1320, 240, 495, 255, QStringLiteral("16"));
-    opt64 = place<QRadioButton>(frmAnzBilder, "opt64", 1920, 240, 495, 255, QStringLiteral("64"));
+    frmAnzBilder =
+        platform::CreateControl<QGroupBox>(this, "frmAnzBilder", 4320, 3720, 2535, 600,
+                                           QStringLiteral("Anzahl Bilder im Vorschaufenster"));
+    optEins = platform::CreateControl<QRadioButton>(frmAnzBilder, "optEins", 240, 240, 375, 255,
+                                                    QStringLiteral("1"));
+    optVier = platform::CreateControl<QRadioButton>(frmAnzBilder, "optVier", 720, 240, 375, 255,
+                                                    QStringLiteral("4"));
+    optSechzehn = platform::CreateControl<QRadioButton>(frmAnzBilder, "optSechzehn", 1320, 240, 495,
+                                                        255, QStringLiteral("16"));
+    opt64 = platform::CreateControl<QRadioButton>(frmAnzBilder, "opt64", 1920, 240, 495, 255,
+                                                  QStringLiteral("64"));
     optEins->setChecked(true);
 
-    cmdStart = place<QPushButton>(this, "cmdStart", 4320, 4680, 1035, 495, QStringLiteral("Starten"));
-    cmdMinimieren = place<QPushButton>(this, "cmdMinimieren", 5820, 4680, 1035, 495,
-                                       QStringLiteral("Minimieren"));
-    cmdEnde = place<QPushButton>(this, "cmdEnde", 4320, 5400, 1035, 495, QStringLiteral("Beenden"));
-    cmdHilfe = place<QPushButton>(this, "cmdHilfe", 5820, 5400, 1035, 495, QStringLiteral("Hilfe"));
+    cmdStart = platform::CreateControl<QPushButton>(this, "cmdStart", 4320, 4680, 1035, 495,
+                                                    QStringLiteral("Starten"));
+    cmdMinimieren = platform::CreateControl<QPushButton>(this, "cmdMinimieren", 5820, 4680, 1035,
+                                                         495, QStringLiteral("Minimieren"));
+    cmdEnde = platform::CreateControl<QPushButton>(this, "cmdEnde", 4320, 5400, 1035, 495,
+                                                   QStringLiteral("Beenden"));
+    cmdHilfe = platform::CreateControl<QPushButton>(this, "cmdHilfe", 5820, 5400, 1035, 495,
+                                                    QStringLiteral("Hilfe"));
 }
 
 void Form1::createPreviewControls()
 {
-    lblAngehalten = place<QLabel>(this, "lblAngehalten", 0, 0, 390, 255, QStringLiteral("Stop"));
+    lblAngehalten = platform::CreateControl<QLabel>(this, "lblAngehalten", 0, 0, 390, 255,
+                                                    QStringLiteral("Stop"));
     lblAngehalten->setForegroundRole(QPalette::WindowText);
     lblAngehalten->hide();
 
-    const QFont captionFont(QStringLiteral("Small Fonts"), 6);
+    const QFont captionFont = platform::DesignFont(QStringLiteral("Small Fonts"), 6);
     for (int i = 0; i < kTiles; ++i) {
         ImageObj[i] = new platform::ImageControl(this);
         ImageObj[i]->setObjectName(QStringLiteral("ImageObj%1").arg(i));
@@ -131,7 +129,7 @@ void Form1::createPreviewControls()
         lbl[i]->hide();
     }
 
-    Picture1 = place<QWidget>(this, "Picture1", 120, 5400, 255, 255);
+    Picture1 = platform::CreateControl<QWidget>(this, "Picture1", 120, 5400, 255, 255);
     Picture1->hide();
 
     Timer1 = new platform::Timer(this);
@@ -141,11 +139,12 @@ void Form1::createPreviewControls()
 void Form1::setTabOrder()
 {
     // Ordered by the controls' tab positions.
-    const QList<QWidget*> order = {cmbFileMuster,    cmdStart,      Dir1,        Drive1,
-                                   File1,            cmdEnde,       optSechzehn, optVier,
-                                   optEins,          opt64,         chkAnpassen, chkVollbild,
-                                   chkUnterschrift,  chkBilderrahmen, cmdMinimieren,
-                                   chkZeitsteuerung, txtInterval,   cmdHilfe,    chkStoppen};
+    const QList<QWidget*> order = {
+        cmbFileMuster,   cmdStart,        Dir1,          Drive1,
+        File1,           cmdEnde,         optSechzehn,   optVier,
+        optEins,         opt64,           chkAnpassen,   chkVollbild,
+        chkUnterschrift, chkBilderrahmen, cmdMinimieren, chkZeitsteuerung,
+        txtInterval,     cmdHilfe,        chkStoppen};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -209,7 +208,10 @@ void Form1::Unload()
     close();
 }
 
-bool Form1::settingsViewShown() const { return !cmbFileMuster->isHidden(); }
+bool Form1::settingsViewShown() const
+{
+    return !cmbFileMuster->isHidden();
+}
 
 void Form1::SetText()
 {
@@ -242,7 +244,7 @@ void Form1::AnfangenMit()
     if (File1->listIndex() == -1)
         File1->setListIndex(0); // raises File1's click event, which runs this once more
     const int index = File1->listIndex();
-    lblAnfangenMit->setText(QStringLiteral("[%1] %2").arg(index + 1).arg(File1->list(index)));
+    lblAnfangenMit->setText(TileCaption(index, File1->list(index)));
 }
 
 void Form1::Form_Activate()
@@ -281,4 +283,7 @@ void Form1::cmdMinimieren_Click()
     showMinimized();
 }
 
-void Form1::cmdEnde_Click() { Unload(); }
+void Form1::cmdEnde_Click()
+{
+    Unload();
+}

@@ -4,6 +4,11 @@
 
 #include <QDir>
 
+QString TileCaption(int listIndex, const QString& fileName)
+{
+    return QLatin1Char('[') + QString::number(listIndex + 1) + QLatin1String("] ") + fileName;
+}
+
 QString FileNameFromCaption(const QString& caption)
 {
     const qsizetype at = caption.indexOf(QLatin1String("] "));

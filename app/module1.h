@@ -7,16 +7,20 @@
 // or empty.
 struct Module1
 {
-    QString CurrentFileName; // bare name of the picture the slide show loads or loaded last
-    int TimeControlOn = 0;   // 1 while automatic advance is wanted
+    QString CurrentFileName;  // bare name of the picture the slide show loads or loaded last
+    int TimeControlOn = 0;    // 1 while automatic advance is wanted
     int SavedTimeControl = 0; // TimeControlOn before the latest stop or start request
-    QString ActionFileName;  // tile caption handed to the action window
-    QString PicturePath;     // file list folder at the last launch, ending in a separator
-    QString PictureDrive;    // drive (mount root) of the file list at the last launch
+    QString ActionFileName;   // tile caption handed to the action window
+    QString PicturePath;      // file list folder at the last launch, ending in a separator
+    QString PictureDrive;     // drive (mount root) of the file list at the last launch
     // Per tile: 0 never filled, 1 holds the loaded picture, 2 holds a snapshot of itself.
     std::array<int, 64> TileState{};
     QString CopyTargetDir; // folder of the last copy target, ending in a separator
 };
+
+// The tile caption "[n] name", n being the 1-based position of the file
+// in the file list (listIndex is 0-based).
+QString TileCaption(int listIndex, const QString& fileName);
 
 // The file name in a tile caption "[n] name": everything after the first
 // "] ", or the empty text when there is none.

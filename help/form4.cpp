@@ -1,6 +1,7 @@
 #include "help/form4.h"
 
 #include "help/help_texts.h"
+#include "platform/controls.h"
 #include "platform/units.h"
 
 #include <QLabel>
@@ -9,27 +10,15 @@
 
 namespace {
 
-template <typename Control>
-Control* place(QWidget* parent, const char* name, double left, double top, double width,
-               double height)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(QLatin1String(name));
-    platform::SetGeometryTwips(control, left, top, width, height);
-    return control;
-}
-
 QPlainTextEdit* textBox(QWidget* parent, const char* name, double left, double top, double width,
                         double height, const QFont& font)
 {
-    auto* box = place<QPlainTextEdit>(parent, name, left, top, width, height);
+    auto* box = platform::CreateControl<QPlainTextEdit>(parent, name, left, top, width, height);
     box->setFont(font);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QPalette colours = box->palette();
-    colours.setColor(QPalette::Base, QColor(224, 224, 224));
-    box->setPalette(colours);
+    platform::SetBackground(box, QColor(224, 224, 224), QPalette::Base);
     return box;
 }
 
@@ -47,24 +36,20 @@ void appendLines(QPlainTextEdit* box, const QStringList& lines)
 Form4::Form4(Program&) : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("Form4"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(colours);
+    platform::SetBackground(this, QColor(192, 192, 192));
     resize(platform::TwipsToPixelsX(8325), platform::TwipsToPixelsY(7170));
 
-    const QFont textFont(QStringLiteral("MS Sans Serif"), 9.75);
-    QFont headingFont = textFont;
-    headingFont.setBold(true);
+    const QFont textFont = platform::DesignFont(QStringLiteral("MS Sans Serif"), 9.75);
+    const QFont headingFont = platform::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true);
 
-    Command1 = place<QPushButton>(this, "Command1", 7200, 120, 975, 495);
+    Command1 = platform::CreateControl<QPushButton>(this, "Command1", 7200, 120, 975, 495);
     Command1->setText(QStringLiteral("OK"));
-    Picture1 = place<QWidget>(this, "Picture1", 240, 120, 6735, 6855);
-    Label1 = place<QLabel>(Picture1, "Label1", 240, 120, 1815, 255);
+    Picture1 = platform::CreateControl<QWidget>(this, "Picture1", 240, 120, 6735, 6855);
+    Label1 = platform::CreateControl<QLabel>(Picture1, "Label1", 240, 120, 1815, 255);
     txtAllgemeines = textBox(Picture1, "txtAllgemeines", 120, 360, 6375, 1455, textFont);
-    Label2 = place<QLabel>(Picture1, "Label2", 240, 1920, 2415, 255);
+    Label2 = platform::CreateControl<QLabel>(Picture1, "Label2", 240, 1920, 2415, 255);
     txtUebersicht = textBox(Picture1, "txtUebersicht", 120, 2160, 6375, 2415, textFont);
-    Label3 = place<QLabel>(Picture1, "Label3", 240, 4680, 2775, 255);
+    Label3 = platform::CreateControl<QLabel>(Picture1, "Label3", 240, 4680, 2775, 255);
     txtSpezial = textBox(Picture1, "txtSpezial", 120, 4920, 6375, 1575, textFont);
     Label1->setText(QStringLiteral("Allgemeines"));
     Label2->setText(QStringLiteral("Vorschaufenster"));
@@ -96,4 +81,7 @@ void Form4::Load()
     show();
 }
 
-void Form4::Command1_Click() { close(); }
+void Form4::Command1_Click()
+{
+    close();
+}

@@ -39,9 +39,4 @@ QPointF CaptionPosition(const QRectF& tile, double labelWidth, double labelHeigh
     return {tile.left() + (tile.width() - labelWidth) / 2, top};
 }
 
-QString TileCaption(int listIndex, const QString& fileName)
-{
-    return QLatin1Char('[') + QString::number(listIndex + 1) + QLatin1String("] ") + fileName;
-}
-
 } // namespace preview

@@ -42,7 +42,4 @@ QPointF CentreInCell(int tile, int tilesPerSide, int cellWidth, int cellHeight, 
 QPointF CaptionPosition(const QRectF& tile, double labelWidth, double labelHeight,
                         double windowHeight);
 
-// The tile caption "[n] name", n being the 1-based position in the file list.
-QString TileCaption(int listIndex, const QString& fileName);
-
 } // namespace preview

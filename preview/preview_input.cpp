@@ -5,6 +5,7 @@
 #include "platform/key_codes.h"
 #include "platform/mouse_codes.h"
 #include "platform/units.h"
+#include "preview/fitting.h"
 #include "preview/page_step.h"
 
 #include <QKeyEvent>
@@ -36,8 +37,8 @@ void Form1::KeyProc(int key)
         else
             Vollbild();
         const QRectF outer = platform::GeometryTwips(this);
-        TileHeight = static_cast<int>(platform::RoundHalfEven(outer.height() / TilesPerSide));
-        TileWidth = static_cast<int>(platform::RoundHalfEven(outer.width() / TilesPerSide));
+        TileHeight = preview::CellLength(outer.height(), TilesPerSide);
+        TileWidth = preview::CellLength(outer.width(), TilesPerSide);
         Timer1_Timer();
         break;
     }
@@ -74,7 +75,10 @@ void Form1::Form_KeyDown(int keyCode, int /*shift*/)
     }
 }
 
-void Form1::Form_KeyPress(int charCode) { KeyProc(charCode); }
+void Form1::Form_KeyPress(int charCode)
+{
+    KeyProc(charCode);
+}
 
 void Form1::Form_MouseDown(int button, int /*shift*/, double x, double y)
 {
@@ -127,7 +131,8 @@ void Form1::mousePressEvent(QMouseEvent* event)
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
-    Form_MouseMove(platform::ButtonState(event->buttons()), platform::ShiftState(event->modifiers()),
+    Form_MouseMove(platform::ButtonState(event->buttons()),
+                   platform::ShiftState(event->modifiers()),
                    platform::PixelsToTwipsX(event->position().x()),
                    platform::PixelsToTwipsY(event->position().y()));
 }

@@ -168,7 +168,7 @@ void Form1::Timer1_Timer()
             break;
 
         state.CurrentFileName = File1->list(File1->listIndex());
-        const QString caption = preview::TileCaption(File1->listIndex(), state.CurrentFileName);
+        const QString caption = TileCaption(File1->listIndex(), state.CurrentFileName);
         setWindowTitle(caption + QStringLiteral(" - Laden"));
         const int t = NextTile;
         platform::ImageControl* tile = ImageObj[t];

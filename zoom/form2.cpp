@@ -1,6 +1,7 @@
 #include "zoom/form2.h"
 
 #include "app/program.h"
+#include "platform/controls.h"
 #include "platform/image_control.h"
 #include "platform/key_codes.h"
 #include "platform/mouse_codes.h"
@@ -29,10 +30,7 @@ Form2::Form2(Program& program)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program)
 {
     setObjectName(QStringLiteral("Form2"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kBackground);
-    setPalette(colours);
+    platform::SetBackground(this, kBackground);
     setFocusPolicy(Qt::StrongFocus);
 
     Image1 = new platform::ImageControl(this);

@@ -33,6 +33,13 @@ private slots:
         QCOMPARE(platform::RoundHalfEven(value), rounded);
     }
 
+    void tileCaptionRoundTrips()
+    {
+        const QString caption = TileCaption(31999, QStringLiteral("%1 a] b.jpg"));
+        QCOMPARE(caption, QStringLiteral("[32000] %1 a] b.jpg"));
+        QCOMPARE(FileNameFromCaption(caption), QStringLiteral("%1 a] b.jpg"));
+    }
+
     void fileNameFromCaption_data()
     {
         QTest::addColumn<QString>("caption");

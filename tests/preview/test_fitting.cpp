@@ -12,7 +12,6 @@ private slots:
     void cellLengthRoundsHalfToEven();
     void captionSitsUnderTheTile_data();
     void captionSitsUnderTheTile();
-    void tileCaption();
 };
 
 void TestFitting::fitsAndCentresInItsCell_data()
@@ -115,13 +114,6 @@ void TestFitting::captionSitsUnderTheTile()
     QFETCH(QRectF, tile);
     QFETCH(double, windowHeight);
     QTEST(preview::CaptionPosition(tile, 600, 150, windowHeight), "position");
-}
-
-void TestFitting::tileCaption()
-{
-    QCOMPARE(preview::TileCaption(2, QStringLiteral("tree.jpg")), QStringLiteral("[3] tree.jpg"));
-    QCOMPARE(preview::TileCaption(31999, QStringLiteral("%1 a] b.jpg")),
-             QStringLiteral("[32000] %1 a] b.jpg"));
 }
 
 QTEST_APPLESS_MAIN(TestFitting)
