@@ -33,6 +33,9 @@ Form1::Form1(Program& program)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORBEL Bildbetrachter"));
     platform::SetBackground(this, kBackground);
+    // The window's default font, which its controls inherit; their places were
+    // laid out for a small 8-point face.
+    setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
     setFocusPolicy(Qt::StrongFocus);
     platform::SetGeometryTwips(this, 2100, 765, 7935, 6690);
 
