@@ -16,8 +16,6 @@
 
 namespace {
 
-const QString kQuestionTitle = QStringLiteral("ORBEL Picture Viewer");
-
 QPushButton* button(QWidget* parent, const char* name, const QString& designText, double left,
                     double top)
 {
@@ -138,7 +136,7 @@ QString Form3::pictureFileName() const
 void Form3::cmdLoeschen_Click()
 {
     const QString name = pictureFileName();
-    if (!platform::AskYesNo(name + QStringLiteral(" delete?"), kQuestionTitle)) {
+    if (!platform::AskYesNo(name + QStringLiteral(" delete?"), kProgramTitle)) {
         close();
         return;
     }
@@ -156,7 +154,7 @@ void Form3::cmdZwischenablage_Click()
 void Form3::InZwischenablage()
 {
     const QString name = pictureFileName();
-    if (!platform::AskYesNo(name + QStringLiteral(" copy into clipboard?"), kQuestionTitle)) {
+    if (!platform::AskYesNo(name + QStringLiteral(" copy into clipboard?"), kProgramTitle)) {
         close();
         return;
     }

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("ORBEL Picture Viewer");
 const QString kDefaultPattern = QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf");
 const QColor kBackground(192, 192, 192);
 

@@ -3,6 +3,9 @@
 #include <QString>
 #include <array>
 
+// The program's title: the main window's caption and the title of its questions.
+inline const QString kProgramTitle = QStringLiteral("ORBEL Picture Viewer");
+
 // The viewing state that all windows share. Everything starts zero, false
 // or empty.
 struct Module1

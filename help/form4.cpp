@@ -1,5 +1,6 @@
 #include "help/form4.h"
 
+#include "app/module1.h"
 #include "help/help_texts.h"
 #include "platform/controls.h"
 #include "platform/units.h"
@@ -70,8 +71,7 @@ void Form4::Load()
         return;
     for (QPlainTextEdit* box : {txtAllgemeines, txtUebersicht, txtSpezial})
         box->clear();
-    setWindowTitle(QStringLiteral("ORBEL Picture Viewer") + QLatin1Char(' ') +
-                   QStringLiteral("Help"));
+    setWindowTitle(kProgramTitle + QLatin1Char(' ') + QStringLiteral("Help"));
     appendLines(txtAllgemeines, help::kGeneralLines);
     appendLines(txtUebersicht, help::kPreviewLines);
     appendLines(txtSpezial, help::kZoomLines);

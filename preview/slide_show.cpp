@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("ORBEL Picture Viewer");
-
 // The size (twips) a tile takes for a picture shown at its own size: the
 // picture plus the tile's one-pixel frame on each side when it has one.
 QSizeF ownTileSize(QSize ownPixels, bool framed)
