@@ -1,5 +1,6 @@
 #include "platform/picture_loader.h"
 
+#include <QFileInfo>
 #include <QtPlugin>
 #include <cerrno>
 #include <cstdlib>
@@ -41,9 +42,8 @@ PictureReader::PictureReader(const QString& fileName)
     QImageReader::setAllocationLimit(AllocationLimitMegabytes);
     if (!openRegularFile(fileName))
         return;
-    m_reader.setDevice(&m_file);
     m_reader.setAutoTransform(true);
-    if (!m_reader.canRead()) {
+    if (!chooseFormat(fileName)) {
         m_error = m_reader.errorString();
         return;
     }
@@ -92,6 +92,25 @@ bool PictureReader::openRegularFile(const QString& fileName)
         return false;
     }
     return true;
+}
+
+// The name's format is taken when the content bears it out: formats without
+// a signature (TGA) would otherwise be mistaken for one that has a weak one
+// (a TGA's first bytes pass for a cursor's). Otherwise the content decides,
+// so that a JPEG named .bmp still loads.
+bool PictureReader::chooseFormat(const QString& fileName)
+{
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix)) {
+        m_reader.setFormat(suffix);
+        m_reader.setDevice(&m_file);
+        if (m_reader.canRead())
+            return true;
+        m_file.seek(0);
+        m_reader.setFormat({});
+    }
+    m_reader.setDevice(&m_file); // a new device makes the reader look afresh
+    return m_reader.canRead();
 }
 
 bool PictureReader::isRotatedQuarter() const

@@ -17,9 +17,9 @@ struct LoadResult
 
 // Reads a picture file in two steps: the header first (own size, with the
 // file's orientation applied), then the pixels, optionally decoded straight
-// at the size they will be shown. The format is decided by the content, never
-// by the name. Only regular files (or links to them) are ever opened, so a
-// pipe or a device in the folder can neither block nor be touched.
+// at the size they will be shown. The content decides the format; the name
+// only helps with formats that carry no signature. Only regular files (or links to them) are ever
+// opened, so a pipe or a device in the folder can neither block nor be touched.
 class PictureReader
 {
 public:
@@ -42,6 +42,7 @@ public:
 
 private:
     bool openRegularFile(const QString& fileName);
+    bool chooseFormat(const QString& fileName);
     bool isRotatedQuarter() const;
 
     QFile m_file;
