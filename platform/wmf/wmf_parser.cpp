@@ -221,11 +221,12 @@ private:
         switch (function) {
         case SetWindowOrg:
         case OffsetWindowOrg:
-            return add(SetMapping{Extent::WindowOrigin, r.point(0), function == OffsetWindowOrg});
+            return add(
+                SetMapping{MappingPart::WindowOrigin, r.point(0), function == OffsetWindowOrg});
         case SetViewportOrg:
         case OffsetViewportOrg:
             return add(
-                SetMapping{Extent::ViewportOrigin, r.point(0), function == OffsetViewportOrg});
+                SetMapping{MappingPart::ViewportOrigin, r.point(0), function == OffsetViewportOrg});
         case SetWindowExt:
         case SetViewportExt: {
             const QPoint extent = r.point(0);
@@ -234,8 +235,8 @@ private:
             const bool window = function == SetWindowExt;
             if (window && m_metafile.windowExtent.isEmpty())
                 m_metafile.windowExtent = QSize(std::abs(extent.x()), std::abs(extent.y()));
-            return add(
-                SetMapping{window ? Extent::WindowExtent : Extent::ViewportExtent, extent, false});
+            return add(SetMapping{window ? MappingPart::WindowExtent : MappingPart::ViewportExtent,
+                                  extent, false});
         }
         case SaveDcRecord:
             if (m_savedPalettes.size() >= MaxSaveDepth)

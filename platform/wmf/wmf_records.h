@@ -56,7 +56,7 @@ struct OtherObject
 
 using GdiObject = std::variant<PenObject, BrushObject, FontObject, PaletteObject, OtherObject>;
 
-enum class Extent
+enum class MappingPart
 {
     WindowOrigin,
     WindowExtent,
@@ -66,7 +66,7 @@ enum class Extent
 
 struct SetMapping
 {
-    Extent what;
+    MappingPart what;
     QPoint value;        // an extent is stored as (x, y) too
     bool offset = false; // add to the origin instead of replacing it
 };

@@ -26,6 +26,8 @@ constexpr int AlignBottom = 0x08;
 constexpr int AlignBaseline = 0x18;
 // A font of height 0 means the device's default, about 12 logical units.
 constexpr int DefaultFontHeight = 12;
+// Letters taller than this (pixels) could only be clipped away, at great cost.
+constexpr double MaxFontPixels = 16384;
 
 QPen PenFrom(const PenObject& pen)
 {
@@ -102,6 +104,8 @@ public:
     {
         for (const Command& command : m_metafile.commands)
             std::visit([this](const auto& c) { run(c); }, command);
+        // A metafile may end without restoring what it saved; the painter must not.
+        run(RestoreDc{int(m_saved.size())});
     }
 
 private:
@@ -277,7 +281,7 @@ private:
             m_state.font.height == 0 ? DefaultFontHeight : std::abs(m_state.font.height);
 
         QFont font(m_state.font.faceName);
-        font.setPixelSize(qMax(1, qRound(height * pixelsPerUnit)));
+        font.setPixelSize(int(qBound(1.0, height * pixelsPerUnit, MaxFontPixels)));
         // Weight 0 asks for the normal weight.
         const int weight = m_state.font.weight <= 0 ? int(QFont::Normal) : m_state.font.weight;
         font.setWeight(QFont::Weight(qMin(weight, 1000)));
