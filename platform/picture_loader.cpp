@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The metafile reader is linked in statically; importing it here, beside the
-// only caller of QImageReader, makes sure it is always part of the program.
+// The metafile reader is linked in statically; importing it beside the loader
+// makes sure that every program that loads pictures reads metafiles too.
 Q_IMPORT_PLUGIN(WmfPlugin)
 
 namespace platform {

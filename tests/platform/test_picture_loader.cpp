@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -186,37 +187,46 @@ void TestPictureLoader::failsCleanly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // part of the error, when it matters
 
     const QByteArray png = Encoded({40, 30}, "png");
     QByteArray corrupt = png;
     for (qsizetype i = 40; i < corrupt.size(); ++i)
         corrupt[i] = char(i * 7);
-    QTest::newRow("zero bytes") << "empty.jpg" << QByteArray();
-    QTest::newRow("text named .bmp") << "notes.bmp" << QByteArray("Not a picture at all.\n");
-    QTest::newRow("corrupt png") << "corrupt.png" << corrupt;
-    QTest::newRow("truncated png") << "truncated.png" << png.first(png.size() / 2);
-    QTest::newRow("png header only") << "header.png" << png.first(33);
+    QTest::newRow("zero bytes") << "empty.jpg" << QByteArray() << QString();
+    QTest::newRow("text named .bmp")
+        << "notes.bmp" << QByteArray("Not a picture at all.\n") << QString();
+    QTest::newRow("corrupt png") << "corrupt.png" << corrupt << QString();
+    QTest::newRow("truncated png") << "truncated.png" << png.first(png.size() / 2) << QString();
+    QTest::newRow("png header only") << "header.png" << png.first(33) << QString();
+    QTest::newRow("missing file") << QString() << QByteArray() << QString();
+
+    // Refused from the header, before any pixel memory is taken.
+    const QString tooLarge = QStringLiteral("too large");
     QTest::newRow("decompression bomb")
-        << "bomb.png" << picturebytes::PngClaimingSize({100000, 100000});
-    QTest::newRow("size overflowing 32 bits")
-        << "overflow.png" << picturebytes::PngClaimingSize({70000, 70000});
-    QTest::newRow("bitmap claiming a huge negative height")
-        << "bomb.bmp"
-        << picturebytes::TopDownBmp({2, 2}, Qt::blue, Qt::red)
-               .replace(22, 4, "\x00\x00\x00\x80", 4);
-    QTest::newRow("missing file") << QString() << QByteArray();
+        << "bomb.png" << picturebytes::PngClaimingSize({100000, 100000}) << tooLarge;
+    // 65536 x 65537 pixels are 65536 once the count wraps at 32 bits.
+    QTest::newRow("pixel count wrapping at 32 bits")
+        << "wrap.png" << picturebytes::PngClaimingSize({65536, 65537}) << tooLarge;
+    // Qt's bitmap reader gives no size for such a header; the read fails.
+    QByteArray topDown = picturebytes::TopDownBmp({2, 2}, Qt::blue, Qt::red);
+    qToLittleEndian<qint32>(100000, topDown.data() + 18);
+    qToLittleEndian<qint32>(-100000, topDown.data() + 22);
+    QTest::newRow("top-down bitmap bomb") << "bomb.bmp" << topDown << QString();
 }
 
 void TestPictureLoader::failsCleanly()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     const QString path = name.isEmpty() ? m_dir.filePath("absent.jpg") : write(name, bytes);
 
     const LoadResult result = LoadPicture(path);
     QVERIFY(!result.ok());
     QVERIFY(result.picture.image().isNull());
     QVERIFY(!result.error.isEmpty());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
 }
 
 void TestPictureLoader::neverOpensPipesOrDevices_data()
