@@ -260,8 +260,48 @@ private:
         m_painter.drawPath(path);
     }
 
+    // The selected font at the size its height in logical units comes to.
+    QFont selectedFont(double pixelsPerUnit) const
+    {
+        const FontObject& selected = m_state.font;
+        const int height = selected.height == 0 ? DefaultFontHeight : std::abs(selected.height);
+        QFont font(selected.faceName);
+        font.setPixelSize(int(qBound(1.0, height * pixelsPerUnit, MaxFontPixels)));
+        // Weight 0 asks for the normal weight.
+        const int weight = selected.weight <= 0 ? int(QFont::Normal) : selected.weight;
+        font.setWeight(QFont::Weight(qMin(weight, 1000)));
+        font.setItalic(selected.italic);
+        font.setUnderline(selected.underline);
+        font.setStrikeOut(selected.strikeOut);
+        return font;
+    }
+
+    // Where the baseline of a text of this width starts, from its anchor.
+    QPointF alignedOrigin(const QFontMetricsF& metrics, double width) const
+    {
+        QPointF origin;
+        switch (m_state.textAlign & AlignHorizontal) {
+        case AlignRight:
+            origin.rx() = -width;
+            break;
+        case AlignCentre:
+            origin.rx() = -width / 2;
+            break;
+        }
+        switch (m_state.textAlign & AlignVertical) {
+        case AlignBaseline:
+            break;
+        case AlignBottom:
+            origin.ry() = -metrics.descent();
+            break;
+        default:
+            origin.ry() = metrics.ascent();
+        }
+        return origin;
+    }
+
     // Text stands upright and keeps its height however the logical axes are
-    // turned, so it is laid out in image pixels at the mapped position.
+    // turned, so it is laid out in image pixels at the mapped anchor.
     void run(const DrawText& c)
     {
         const QTransform toImage = m_painter.worldTransform();
@@ -274,53 +314,25 @@ private:
         }
         if (c.clipped)
             m_painter.setClipRect(rect, Qt::IntersectClip);
-        const bool updatePosition = m_state.textAlign & AlignUpdateCp;
-        const QPointF anchor = toImage.map(updatePosition ? m_state.position : QPointF(c.position));
-        const double pixelsPerUnit = std::hypot(toImage.m12(), toImage.m22());
-        const int height =
-            m_state.font.height == 0 ? DefaultFontHeight : std::abs(m_state.font.height);
 
-        QFont font(m_state.font.faceName);
-        font.setPixelSize(int(qBound(1.0, height * pixelsPerUnit, MaxFontPixels)));
-        // Weight 0 asks for the normal weight.
-        const int weight = m_state.font.weight <= 0 ? int(QFont::Normal) : m_state.font.weight;
-        font.setWeight(QFont::Weight(qMin(weight, 1000)));
-        font.setItalic(m_state.font.italic);
-        font.setUnderline(m_state.font.underline);
-        font.setStrikeOut(m_state.font.strikeOut);
+        const bool fromPosition = m_state.textAlign & AlignUpdateCp;
+        const QPointF anchor = toImage.map(fromPosition ? m_state.position : QPointF(c.position));
+        const QFont font = selectedFont(std::hypot(toImage.m12(), toImage.m22()));
         const QFontMetricsF metrics(font);
         const double width = metrics.horizontalAdvance(c.text);
-
-        QPointF offset;
-        switch (m_state.textAlign & AlignHorizontal) {
-        case AlignRight:
-            offset.rx() = -width;
-            break;
-        case AlignCentre:
-            offset.rx() = -width / 2;
-            break;
-        }
-        switch (m_state.textAlign & AlignVertical) {
-        case AlignBaseline:
-            break;
-        case AlignBottom:
-            offset.ry() = -metrics.descent();
-            break;
-        default:
-            offset.ry() = metrics.ascent();
-        }
+        const QPointF origin = alignedOrigin(metrics, width);
 
         m_painter.setWorldTransform(QTransform::fromTranslate(anchor.x(), anchor.y()));
         m_painter.rotate(-m_state.font.escapement / 10.0);
         m_painter.setFont(font);
         if (m_state.opaqueBackground && !c.opaque)
             m_painter.fillRect(
-                QRectF(offset.x(), offset.y() - metrics.ascent(), width, metrics.height()),
+                QRectF(origin.x(), origin.y() - metrics.ascent(), width, metrics.height()),
                 m_state.background);
         m_painter.setPen(m_state.textColour);
-        m_painter.drawText(offset, c.text);
+        m_painter.drawText(origin, c.text);
         m_painter.restore();
-        if (updatePosition && toImage.isInvertible())
+        if (fromPosition && toImage.isInvertible())
             m_state.position = toImage.inverted().map(anchor + QPointF(width, 0));
     }
 
