@@ -110,6 +110,13 @@ void TestWmf::drawsAtOwnSize_data()
         << Canvas().bitmap({0, 0, 100, 100}, {{Red, Green}, {Blue, Black}}).bytes()
         << QSize(100, 100)
         << PixelChecks{{{10, 10}, Red}, {{90, 10}, Green}, {{10, 90}, Blue}, {{90, 90}, Black}};
+    // The bitmap's colour table names palette entries 2 and 0.
+    QTest::newRow("embedded bitmap in palette colours")
+        << Canvas()
+               .palette({Red, Green, Blue})
+               .paletteBitmap({0, 0, 100, 100}, {2, 0}, {{0, 1}})
+               .bytes()
+        << QSize(100, 100) << PixelChecks{{{10, 50}, Blue}, {{90, 50}, Red}};
 }
 
 void TestWmf::drawsAtOwnSize()
@@ -216,6 +223,9 @@ void TestWmf::refusesMalformed_data()
         << WmfBuilder().rectangle({0, 0, 10, 10}).bytes() << "zero extents";
     QTest::newRow("object index out of range")
         << Canvas().record(WmfBuilder::SelectObject, {7}).bytes() << "object index";
+    QTest::newRow("bitmap naming a palette entry past the end")
+        << Canvas().palette({Red, Green}).paletteBitmap({0, 0, 10, 10}, {5}, {{0}}).bytes()
+        << "palette index";
     QTest::newRow("palette colour without a palette")
         << Canvas().record(WmfBuilder::SetTextColor, {5, 0x0100}).bytes() << "palette index";
     WmfBuilder deep = Canvas();

@@ -48,7 +48,7 @@ WmfBuilder& WmfBuilder::record(quint16 function, const QList<quint16>& words)
     for (quint16 word : words)
         AppendWord(m_records, word);
     if (function == CreatePenIndirect || function == CreateBrushIndirect ||
-        function == CreateFontIndirect)
+        function == CreateFontIndirect || function == CreatePalette)
         ++m_objects;
     return *this;
 }
@@ -129,42 +129,90 @@ WmfBuilder& WmfBuilder::textOut(QPoint position, const QByteArray& text)
     return record(TextOut, words);
 }
 
-WmfBuilder& WmfBuilder::bitmap(QRect target, const QList<QList<QRgb>>& rows)
+namespace {
+
+QByteArray DibHeader(QSize size, int bitCount, int coloursUsed)
 {
-    const int height = int(rows.size());
-    const int width = int(rows.first().size());
     QByteArray dib;
     AppendDoubleWord(dib, 40);
-    AppendDoubleWord(dib, quint32(width));
-    AppendDoubleWord(dib, quint32(height));
+    AppendDoubleWord(dib, quint32(size.width()));
+    AppendDoubleWord(dib, quint32(size.height()));
     AppendWord(dib, 1);
-    AppendWord(dib, 24);
-    for (int field = 0; field < 6; ++field)
+    AppendWord(dib, quint16(bitCount));
+    for (int field = 0; field < 4; ++field)
         AppendDoubleWord(dib, 0);
-    for (int row = height - 1; row >= 0; --row) { // stored bottom row first
+    AppendDoubleWord(dib, quint32(coloursUsed));
+    AppendDoubleWord(dib, 0);
+    return dib;
+}
+
+void AppendRow(QByteArray& dib, QByteArray row)
+{
+    while (row.size() % 4)
+        row.append('\0');
+    dib.append(row);
+}
+
+} // namespace
+
+WmfBuilder& WmfBuilder::bitmap(QRect target, const QList<QList<QRgb>>& rows)
+{
+    const QSize size(int(rows.first().size()), int(rows.size()));
+    QByteArray dib = DibHeader(size, 24, 0);
+    for (qsizetype row = rows.size() - 1; row >= 0; --row) { // stored bottom row first
         QByteArray line;
         for (QRgb colour : rows.at(row))
             line.append(char(qBlue(colour)))
                 .append(char(qGreen(colour)))
                 .append(char(qRed(colour)));
-        while (line.size() % 4)
-            line.append('\0');
-        dib.append(line);
+        AppendRow(dib, line);
     }
+    return stretchDib(target, size, 0, dib);
+}
+
+WmfBuilder& WmfBuilder::palette(const QList<QRgb>& colours)
+{
+    const int object = m_objects;
+    QList<quint16> words{0x0300, quint16(colours.size())};
+    for (QRgb colour : colours)
+        words << quint16(qRed(colour) | qGreen(colour) << 8) << quint16(qBlue(colour));
+    record(CreatePalette, words);
+    return record(SelectPalette, {quint16(object)});
+}
+
+WmfBuilder& WmfBuilder::paletteBitmap(QRect target, const QList<quint16>& table,
+                                      const QList<QList<quint8>>& rows)
+{
+    const QSize size(int(rows.first().size()), int(rows.size()));
+    QByteArray dib = DibHeader(size, 8, int(table.size()));
+    for (quint16 index : table)
+        AppendWord(dib, index);
+    for (qsizetype row = rows.size() - 1; row >= 0; --row)
+        AppendRow(dib, QByteArray(reinterpret_cast<const char*>(rows.at(row).constData()),
+                                  rows.at(row).size()));
+    constexpr int ColoursFromPalette = 1;
+    return stretchDib(target, size, ColoursFromPalette, dib);
+}
+
+WmfBuilder& WmfBuilder::stretchDib(QRect target, QSize size, int colourUse, const QByteArray& dib)
+{
     constexpr quint32 SourceCopy = 0x00CC0020;
     QList<quint16> words{quint16(SourceCopy & 0xFFFF),
                          quint16(SourceCopy >> 16),
-                         0,
-                         quint16(height),
-                         quint16(width),
+                         quint16(colourUse),
+                         quint16(size.height()),
+                         quint16(size.width()),
                          0,
                          0,
                          quint16(target.height()),
                          quint16(target.width()),
                          quint16(target.top()),
                          quint16(target.left())};
-    for (qsizetype i = 0; i < dib.size(); i += 2)
-        words << qFromLittleEndian<quint16>(dib.constData() + i);
+    QByteArray padded = dib;
+    if (padded.size() % 2)
+        padded.append('\0');
+    for (qsizetype i = 0; i < padded.size(); i += 2)
+        words << qFromLittleEndian<quint16>(padded.constData() + i);
     return record(StretchDibits, words);
 }
 

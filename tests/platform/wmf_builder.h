@@ -17,6 +17,8 @@ public:
         SetTextColor = 0x0209,
         SetWindowOrg = 0x020B,
         SetWindowExt = 0x020C,
+        SelectPalette = 0x0234,
+        CreatePalette = 0x00F7,
         SaveDc = 0x001E,
         SelectObject = 0x012D,
         CreatePenIndirect = 0x02FA,
@@ -45,6 +47,12 @@ public:
     WmfBuilder& textOut(QPoint position, const QByteArray& text);
     // A 24-bit bitmap of colours (rows top first) stretched onto target.
     WmfBuilder& bitmap(QRect target, const QList<QList<QRgb>>& rows);
+    // Creates and selects a palette.
+    WmfBuilder& palette(const QList<QRgb>& colours);
+    // An 8-bit bitmap whose colour table holds indexes into the selected
+    // palette; rows (top first) hold places in that table.
+    WmfBuilder& paletteBitmap(QRect target, const QList<quint16>& table,
+                              const QList<QList<quint8>>& rows);
 
     // The whole file; the header's largest record is maxRecordWords when
     // that is given, else the true one.
@@ -53,6 +61,8 @@ public:
     static QList<quint16> colourWords(QRgb colour);
 
 private:
+    WmfBuilder& stretchDib(QRect target, QSize size, int colourUse, const QByteArray& dib);
+
     QByteArray m_placeable;
     QByteArray m_records;
     int m_objects = 0;
