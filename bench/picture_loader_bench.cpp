@@ -52,7 +52,7 @@ QString WritePhoto(const QString& path, QSize size)
 
 void Report(const char* what, double milliseconds)
 {
-    std::printf("%-44s %9.1f ms   peak %5ld MB\n", what, milliseconds, PeakMegabytes());
+    std::printf("%-44s %10.3f ms   peak %5ld MB\n", what, milliseconds, PeakMegabytes());
 }
 
 } // namespace
