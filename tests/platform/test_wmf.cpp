@@ -97,6 +97,17 @@ void TestWmf::drawsAtOwnSize_data()
                .bytes()
         << QSize(100, 100)
         << PixelChecks{{{50, 10}, Green}, {{90, 50}, Green}, {{70, 40}, Transparent}};
+    // From the radial through (100, 50) counter-clockwise to the one through
+    // (50, 0): the top right quarter.
+    QTest::newRow("pie") << Canvas()
+                                .pen(PenNull, 0, Black)
+                                .brush(BrushSolid, Green)
+                                .record(WmfBuilder::Pie, {0, 50, 50, 100, 100, 100, 0, 0})
+                                .bytes()
+                         << QSize(100, 100)
+                         << PixelChecks{{{75, 25}, Green},
+                                        {{25, 25}, Transparent},
+                                        {{75, 75}, Transparent}};
     // The y axis pointing up: the lower half of the units is the top of the picture.
     QTest::newRow("window turned upside down")
         << WmfBuilder()

@@ -28,6 +28,7 @@ public:
         Ellipse = 0x0418,
         Rectangle = 0x041B,
         TextOut = 0x0521,
+        Pie = 0x081A,
         StretchDibits = 0x0F43,
     };
 
