@@ -27,7 +27,7 @@ quint32 U32(QByteArrayView bytes, qsizetype at)
 
 DibResult Failure(const char* why)
 {
-    return {{}, QString::fromLatin1(why)};
+    return {{}, false, QString::fromLatin1(why)};
 }
 
 } // namespace
@@ -115,7 +115,7 @@ DibResult DecodeDib(QByteArrayView dib, qint64 maxPixels, bool paletteIndexes,
     QImage image = QImage::fromData(file, "BMP");
     if (image.isNull())
         return Failure("bitmap unreadable");
-    return {std::move(image), {}};
+    return {std::move(image), height > 0, {}};
 }
 
 } // namespace platform::wmf

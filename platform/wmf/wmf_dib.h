@@ -12,7 +12,8 @@ namespace platform::wmf {
 // colour table, pixels, with no file header of its own.
 struct DibResult
 {
-    QImage image;
+    QImage image;          // top row first
+    bool bottomUp = false; // whether the bitmap stored its bottom row first
     QString error;
 };
 

@@ -308,13 +308,12 @@ private:
         case CreateRegion:
             return createObject(OtherObject{});
         case StretchDibits:
-            return bitmap(r, 11, r.word(2) == ColoursFromPalette, true);
+            return bitmap(r, function);
         case DibStretchBlt:
+        case DibBitBlt:
             // The variant without a bitmap (a pattern fill) has as many
             // words as the function's high byte says; it is not drawn.
-            return r.words() == (function >> 8) || bitmap(r, 10, false, true);
-        case DibBitBlt:
-            return r.words() == (function >> 8) || bitmap(r, 8, false, false);
+            return r.words() == (function >> 8) || bitmap(r, function);
         default:
             return true; // a record that changes nothing this reader draws
         }
@@ -508,18 +507,17 @@ private:
         return createObject(std::move(palette));
     }
 
-    bool decodeBitmap(QByteArrayView dib, bool paletteIndexes, QImage& image)
+    bool decodeBitmap(QByteArrayView dib, bool paletteIndexes, DibResult& decoded)
     {
         const QList<QColor> noColours;
         const auto* palette =
             m_palette < 0 ? nullptr
                           : std::get_if<PaletteObject>(&m_metafile.objects[size_t(m_palette)]);
-        DibResult decoded = DecodeDib(dib, MaxBitmapPixels - m_bitmapPixels, paletteIndexes,
-                                      palette ? palette->colours : noColours);
+        decoded = DecodeDib(dib, MaxBitmapPixels - m_bitmapPixels, paletteIndexes,
+                            palette ? palette->colours : noColours);
         if (decoded.image.isNull())
             return fail(decoded.error);
         m_bitmapPixels += qint64(decoded.image.width()) * decoded.image.height();
-        image = std::move(decoded.image);
         return true;
     }
 
@@ -529,18 +527,25 @@ private:
         const bool paletteIndexes = r.word(1) == ColoursFromPalette;
         if (r.isShort())
             return true;
-        if (brush.style != BrushDibPattern)
+        if (brush.style != BrushDibPattern) {
             brush.style = BrushNull; // a device-dependent pattern: nothing to draw from
-        else if (!decodeBitmap(r.bytes().sliced(4), paletteIndexes, brush.pattern))
-            return false;
+        } else {
+            DibResult pattern;
+            if (!decodeBitmap(r.bytes().sliced(4), paletteIndexes, pattern))
+                return false;
+            brush.pattern = std::move(pattern.image);
+        }
         return createObject(std::move(brush));
     }
 
-    // The bitmap records store, reading back from the bitmap at bitmapWord:
-    // target origin, target size, source origin and, when they stretch,
-    // source size; each pair as (y, x) or (height, width).
-    bool bitmap(RecordReader& r, qsizetype bitmapWord, bool paletteIndexes, bool stretched)
+    // The bitmap records store, reading back from the bitmap: target origin,
+    // target size, source origin and, when they stretch, source size; each
+    // pair as (y, x) or (height, width).
+    bool bitmap(RecordReader& r, quint16 function)
     {
+        const bool stretched = function != DibBitBlt;
+        const qsizetype bitmapWord = function == StretchDibits ? 11 : stretched ? 10 : 8;
+        const bool paletteIndexes = function == StretchDibits && r.word(2) == ColoursFromPalette;
         qsizetype at = bitmapWord - 1;
         const auto next = [&] {
             const QPoint value = r.point(at - 1);
@@ -554,11 +559,17 @@ private:
         r.requireWords(bitmapWord);
         if (r.isShort())
             return true;
-        DrawBitmap draw;
-        if (!decodeBitmap(r.bytes().sliced(bitmapWord * 2), paletteIndexes, draw.bitmap))
+        DibResult decoded;
+        if (!decodeBitmap(r.bytes().sliced(bitmapWord * 2), paletteIndexes, decoded))
             return false;
+        DrawBitmap draw;
         draw.target = QRect(targetOrigin, QSize(targetSize.x(), targetSize.y()));
         draw.source = QRect(sourceOrigin, QSize(sourceSize.x(), sourceSize.y()));
+        // This record counts the rows of a bitmap stored bottom row first
+        // from its bottom; the decoded picture has its top row first.
+        if (function == StretchDibits && decoded.bottomUp)
+            draw.source.moveTop(decoded.image.height() - sourceOrigin.y() - sourceSize.y());
+        draw.bitmap = std::move(decoded.image);
         return add(std::move(draw));
     }
 

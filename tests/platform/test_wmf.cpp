@@ -121,6 +121,10 @@ void TestWmf::drawsAtOwnSize_data()
         << Canvas().bitmap({0, 0, 100, 100}, {{Red, Green}, {Blue, Black}}).bytes()
         << QSize(100, 100)
         << PixelChecks{{{10, 10}, Red}, {{90, 10}, Green}, {{10, 90}, Blue}, {{90, 90}, Black}};
+    // Source rows of a bitmap stored bottom row first count from its bottom.
+    QTest::newRow("lower half of an embedded bitmap")
+        << Canvas().bitmap({0, 0, 100, 100}, {{Red}, {Blue}}, {0, 0, 1, 1}).bytes()
+        << QSize(100, 100) << PixelChecks{{{50, 10}, Blue}, {{50, 90}, Blue}};
     // The bitmap's colour table names palette entries 2 and 0.
     QTest::newRow("embedded bitmap in palette colours")
         << Canvas()

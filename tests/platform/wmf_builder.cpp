@@ -155,7 +155,7 @@ void AppendRow(QByteArray& dib, QByteArray row)
 
 } // namespace
 
-WmfBuilder& WmfBuilder::bitmap(QRect target, const QList<QList<QRgb>>& rows)
+WmfBuilder& WmfBuilder::bitmap(QRect target, const QList<QList<QRgb>>& rows, QRect source)
 {
     const QSize size(int(rows.first().size()), int(rows.size()));
     QByteArray dib = DibHeader(size, 24, 0);
@@ -167,7 +167,7 @@ WmfBuilder& WmfBuilder::bitmap(QRect target, const QList<QList<QRgb>>& rows)
                 .append(char(qRed(colour)));
         AppendRow(dib, line);
     }
-    return stretchDib(target, size, 0, dib);
+    return stretchDib(target, source.isEmpty() ? QRect({}, size) : source, 0, dib);
 }
 
 WmfBuilder& WmfBuilder::palette(const QList<QRgb>& colours)
@@ -191,23 +191,17 @@ WmfBuilder& WmfBuilder::paletteBitmap(QRect target, const QList<quint16>& table,
         AppendRow(dib, QByteArray(reinterpret_cast<const char*>(rows.at(row).constData()),
                                   rows.at(row).size()));
     constexpr int ColoursFromPalette = 1;
-    return stretchDib(target, size, ColoursFromPalette, dib);
+    return stretchDib(target, QRect({}, size), ColoursFromPalette, dib);
 }
 
-WmfBuilder& WmfBuilder::stretchDib(QRect target, QSize size, int colourUse, const QByteArray& dib)
+WmfBuilder& WmfBuilder::stretchDib(QRect target, QRect source, int colourUse, const QByteArray& dib)
 {
     constexpr quint32 SourceCopy = 0x00CC0020;
-    QList<quint16> words{quint16(SourceCopy & 0xFFFF),
-                         quint16(SourceCopy >> 16),
-                         quint16(colourUse),
-                         quint16(size.height()),
-                         quint16(size.width()),
-                         0,
-                         0,
-                         quint16(target.height()),
-                         quint16(target.width()),
-                         quint16(target.top()),
-                         quint16(target.left())};
+    QList<quint16> words{
+        quint16(SourceCopy & 0xFFFF), quint16(SourceCopy >> 16), quint16(colourUse),
+        quint16(source.height()),     quint16(source.width()),   quint16(source.top()),
+        quint16(source.left()),       quint16(target.height()),  quint16(target.width()),
+        quint16(target.top()),        quint16(target.left())};
     QByteArray padded = dib;
     if (padded.size() % 2)
         padded.append('\0');

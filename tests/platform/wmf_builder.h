@@ -46,8 +46,9 @@ public:
     WmfBuilder& ellipse(QRect rect);
     WmfBuilder& polyline(const QPolygon& points);
     WmfBuilder& textOut(QPoint position, const QByteArray& text);
-    // A 24-bit bitmap of colours (rows top first) stretched onto target.
-    WmfBuilder& bitmap(QRect target, const QList<QList<QRgb>>& rows);
+    // A 24-bit bitmap of colours (rows top first, stored bottom first), its
+    // source rectangle (the whole bitmap when empty) stretched onto target.
+    WmfBuilder& bitmap(QRect target, const QList<QList<QRgb>>& rows, QRect source = {});
     // Creates and selects a palette.
     WmfBuilder& palette(const QList<QRgb>& colours);
     // An 8-bit bitmap whose colour table holds indexes into the selected
@@ -62,7 +63,7 @@ public:
     static QList<quint16> colourWords(QRgb colour);
 
 private:
-    WmfBuilder& stretchDib(QRect target, QSize size, int colourUse, const QByteArray& dib);
+    WmfBuilder& stretchDib(QRect target, QRect source, int colourUse, const QByteArray& dib);
 
     QByteArray m_placeable;
     QByteArray m_records;
