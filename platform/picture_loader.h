@@ -2,6 +2,7 @@
 
 #include "platform/picture.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QString>
 
@@ -16,7 +17,9 @@ struct LoadResult
 
 // Reads a picture file in two steps: the header first (own size, with the
 // file's orientation applied), then the pixels, optionally decoded straight
-// at the size they will be shown. The format is decided by the content.
+// at the size they will be shown. The content decides the format; the name
+// only helps with formats that carry no signature. Only regular files (or links to them) are ever
+// opened, so a pipe or a device in the folder can neither block nor be touched.
 class PictureReader
 {
 public:
@@ -29,10 +32,20 @@ public:
     QSize ownSize() const { return m_ownSize; }
 
     // The picture at its own size, or decoded at decodeSize (pixels) when
-    // that is valid and smaller. The picture's own size stays ownSize().
+    // that is valid and not larger. The picture's own size stays ownSize().
     LoadResult read(QSize decodeSize = QSize());
 
+    // Largest decoded picture accepted, in megabytes: a 16384 x 16384 picture
+    // of four bytes a pixel. Anything claiming more is refused from its
+    // header, before a single pixel is decoded.
+    static constexpr int AllocationLimitMegabytes = 1024;
+
 private:
+    bool openRegularFile(const QString& fileName);
+    bool chooseFormat(const QString& fileName);
+    bool isRotatedQuarter() const;
+
+    QFile m_file;
     QImageReader m_reader;
     QSize m_ownSize;
     QString m_error;

@@ -1,0 +1,86 @@
+// Times the picture loader on generated photo-sized JPEGs: the header alone,
+// a full decode, a decode at the size of a tile, and the refusal of a
+// decompression bomb. Prints milliseconds and the peak memory in megabytes.
+
+#include "picture_bytes.h"
+#include "platform/picture_loader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+long PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Fastest of three runs, in milliseconds.
+double Milliseconds(const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = qMin(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// A picture with some detail, so that the encoder has work like a photo's.
+QString WritePhoto(const QString& path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF);
+    }
+    if (!image.save(path, "JPEG", 90))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void Report(const char* what, double milliseconds)
+{
+    std::printf("%-44s %10.3f ms   peak %5ld MB\n", what, milliseconds, PeakMegabytes());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    const QString bomb = dir.filePath("bomb.png");
+    QFile file(bomb);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(picturebytes::PngClaimingSize({100000, 100000})) < 0)
+        qFatal("cannot write the bomb");
+    file.close();
+    Report("bomb 100000 x 100000 png refused", Milliseconds([&] { platform::LoadPicture(bomb); }));
+
+    for (const QSize size : {QSize(6000, 4000), QSize(12000, 9000)}) {
+        const QString photo = WritePhoto(dir.filePath("photo.jpg"), size);
+        const QByteArray name =
+            QStringLiteral("%1 x %2 jpeg").arg(size.width()).arg(size.height()).toLatin1();
+        Report(name + " header only",
+               Milliseconds([&] { platform::PictureReader(photo).ownSize(); }));
+        // A tile of a 64-tile grid on a 1920 x 1080 screen is about 240 x 135 pixels.
+        const QSize tile = size.scaled(240, 135, Qt::KeepAspectRatio);
+        Report(name + " decoded at tile size",
+               Milliseconds([&] { platform::PictureReader(photo).read(tile); }));
+        Report(name + " decoded in full", Milliseconds([&] { platform::LoadPicture(photo); }));
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/wmf/wmf_records.h"
+
+#include <QImage>
+
+namespace platform::wmf {
+
+// Plays the commands of a parsed metafile onto image, whose whole area
+// stands for the metafile's own size: a smaller image gets a smaller drawing.
+// What the metafile leaves undrawn keeps the image's pixels.
+void Render(const Metafile& metafile, QImage& image);
+
+} // namespace platform::wmf

@@ -1,0 +1,167 @@
+#include "picture_bytes.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QtEndian>
+
+namespace picturebytes {
+
+namespace {
+
+void AppendLittle16(QByteArray& bytes, quint16 value)
+{
+    char le[2];
+    qToLittleEndian(value, le);
+    bytes.append(le, 2);
+}
+
+void AppendLittle32(QByteArray& bytes, quint32 value)
+{
+    char le[4];
+    qToLittleEndian(value, le);
+    bytes.append(le, 4);
+}
+
+void AppendBgr(QByteArray& bytes, QColor colour)
+{
+    bytes.append(char(colour.blue())).append(char(colour.green())).append(char(colour.red()));
+}
+
+quint32 Crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+} // namespace
+
+QByteArray Gif(QSize size)
+{
+    QByteArray gif("GIF89a");
+    AppendLittle16(gif, quint16(size.width()));
+    AppendLittle16(gif, quint16(size.height()));
+    gif.append(char(0x80)).append('\0').append('\0'); // two-colour global table
+    gif.append("\x00\x00\xFF\xFF\xFF\xFF", 6);
+    gif.append(',');
+    AppendLittle16(gif, 0);
+    AppendLittle16(gif, 0);
+    AppendLittle16(gif, quint16(size.width()));
+    AppendLittle16(gif, quint16(size.height()));
+    gif.append('\0');
+    // LZW with two-bit pixels: a clear code before every pixel keeps all
+    // codes three bits wide.
+    constexpr int Clear = 4;
+    constexpr int End = 5;
+    QByteArray data;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        bitCount += 3;
+        while (bitCount >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    for (int pixel = 0; pixel < size.width() * size.height(); ++pixel) {
+        put(Clear);
+        put(0);
+    }
+    put(End);
+    if (bitCount > 0)
+        data.append(char(bits & 0xFF));
+    gif.append(char(2)); // minimum code size
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append('\0').append(';');
+    return gif;
+}
+
+QByteArray Tga(QSize size, QColor colour)
+{
+    QByteArray tga(12, '\0');
+    tga[2] = 2; // uncompressed true colour
+    AppendLittle16(tga, quint16(size.width()));
+    AppendLittle16(tga, quint16(size.height()));
+    tga.append(char(24)).append(char(0x20)); // 24 bits, top row first
+    for (int i = 0; i < size.width() * size.height(); ++i)
+        AppendBgr(tga, colour);
+    // The version 2 footer, without which Qt does not take the file for a TGA.
+    tga.append(QByteArray(8, '\0')).append("TRUEVISION-XFILE.", 17).append('\0');
+    return tga;
+}
+
+QByteArray TopDownBmp(QSize size, QColor colour, QColor topRow)
+{
+    const int stride = (size.width() * 3 + 3) / 4 * 4;
+    QByteArray pixels;
+    for (int y = 0; y < size.height(); ++y) {
+        QByteArray row;
+        for (int x = 0; x < size.width(); ++x)
+            AppendBgr(row, y == 0 ? topRow : colour);
+        row.resize(stride, '\0');
+        pixels.append(row);
+    }
+    QByteArray bmp("BM");
+    AppendLittle32(bmp, quint32(14 + 40 + pixels.size()));
+    AppendLittle32(bmp, 0);
+    AppendLittle32(bmp, 14 + 40);
+    AppendLittle32(bmp, 40);
+    AppendLittle32(bmp, quint32(size.width()));
+    AppendLittle32(bmp, quint32(-size.height()));
+    AppendLittle16(bmp, 1);
+    AppendLittle16(bmp, 24);
+    for (int field = 0; field < 6; ++field)
+        AppendLittle32(bmp, 0);
+    return bmp + pixels;
+}
+
+QByteArray Svg(QSize size)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                          "<rect width=\"%1\" height=\"%2\" fill=\"blue\"/></svg>\n")
+        .arg(size.width())
+        .arg(size.height())
+        .toUtf8();
+}
+
+QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation)
+{
+    QByteArray tiff("II*\0", 4);
+    AppendLittle32(tiff, 8);      // first directory right after this header
+    AppendLittle16(tiff, 1);      // one entry:
+    AppendLittle16(tiff, 0x0112); // orientation,
+    AppendLittle16(tiff, 3);      // a short,
+    AppendLittle32(tiff, 1);      // one of it
+    AppendLittle16(tiff, quint16(orientation));
+    AppendLittle16(tiff, 0);
+    AppendLittle32(tiff, 0); // no next directory
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+    segment.append(payload);
+    return jpeg.first(2) + segment + jpeg.sliced(2); // right after the start marker
+}
+
+QByteArray PngClaimingSize(QSize size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    // Header chunk: length at 8, type at 12, width at 16, height at 20, CRC at 29.
+    qToBigEndian(quint32(size.width()), png.data() + 16);
+    qToBigEndian(quint32(size.height()), png.data() + 20);
+    qToBigEndian(Crc32(QByteArrayView(png).sliced(12, 17)), png.data() + 29);
+    return png;
+}
+
+} // namespace picturebytes

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+
+// Picture files the tests build byte by byte, for what Qt cannot write:
+// formats without a writer, header fields Qt never sets, hostile headers.
+namespace picturebytes {
+
+// A GIF of one colour.
+QByteArray Gif(QSize size);
+// An uncompressed 24-bit TGA (version 2) stored top row first.
+QByteArray Tga(QSize size, QColor colour);
+// A 24-bit BMP stored top row first (negative height), its top row marked.
+QByteArray TopDownBmp(QSize size, QColor colour, QColor topRow);
+QByteArray Svg(QSize size);
+// The JPEG with an EXIF block carrying this orientation (1 upright .. 8).
+QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
+// A valid PNG whose header claims this size while its data holds one pixel.
+QByteArray PngClaimingSize(QSize size);
+
+} // namespace picturebytes
