@@ -28,6 +28,15 @@ enum class Effect
     Leave
 };
 
+// Which window a press on the preview opens. A press on the background
+// opens the action window for tile 0 while tile 0 is shown.
+enum class Opens
+{
+    Nothing,
+    Zoom,
+    Actions
+};
+
 platform::Picture pictureOfWidth(int width)
 {
     QImage image(width, 10, QImage::Format_RGB32);
@@ -38,6 +47,7 @@ platform::Picture pictureOfWidth(int width)
 } // namespace
 
 Q_DECLARE_METATYPE(Effect)
+Q_DECLARE_METATYPE(Opens)
 
 class TestPreviewInput : public QObject
 {
@@ -59,8 +69,8 @@ private slots:
     void enterZoomsTheTileFilledLast();
     void leftDragMovesOnlyANormalWindow_data();
     void leftDragMovesOnlyANormalWindow();
-    void tilePressOpensZoom_data();
-    void tilePressOpensZoom();
+    void pressesOpenTheirWindows_data();
+    void pressesOpenTheirWindows();
 
 private:
     Form1& form1() { return m_program->form1; }
@@ -357,34 +367,57 @@ void TestPreviewInput::leftDragMovesOnlyANormalWindow()
     QCOMPARE(form1().MouseDownX, int(platform::PixelsToTwipsX(grip.x())));
 }
 
-void TestPreviewInput::tilePressOpensZoom_data()
+void TestPreviewInput::pressesOpenTheirWindows_data()
 {
+    QTest::addColumn<bool>("onTile");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("timerBusy");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("left") << Qt::LeftButton << false << true;
-    QTest::newRow("left during a tick") << Qt::LeftButton << true << false;
-    QTest::newRow("right") << Qt::RightButton << false << false;
-    QTest::newRow("middle") << Qt::MiddleButton << false << false;
+    QTest::addColumn<bool>("tile0Shown");
+    QTest::addColumn<Opens>("opens");
+    QTest::newRow("tile, left") << true << Qt::LeftButton << false << true << Opens::Zoom;
+    QTest::newRow("tile, left during a tick")
+        << true << Qt::LeftButton << true << true << Opens::Nothing;
+    QTest::newRow("tile, right") << true << Qt::RightButton << false << true << Opens::Actions;
+    QTest::newRow("tile, right during a tick")
+        << true << Qt::RightButton << true << true << Opens::Nothing;
+    QTest::newRow("tile, middle") << true << Qt::MiddleButton << false << true << Opens::Nothing;
+    QTest::newRow("background, right")
+        << false << Qt::RightButton << false << true << Opens::Actions;
+    QTest::newRow("background, right, tile 0 hidden")
+        << false << Qt::RightButton << false << false << Opens::Nothing;
+    QTest::newRow("background, right during a tick")
+        << false << Qt::RightButton << true << true << Opens::Nothing;
+    QTest::newRow("background, left") << false << Qt::LeftButton << false << true << Opens::Nothing;
 }
 
-void TestPreviewInput::tilePressOpensZoom()
+void TestPreviewInput::pressesOpenTheirWindows()
 {
+    QFETCH(bool, onTile);
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, timerBusy);
-    QFETCH(bool, opens);
+    QFETCH(bool, tile0Shown);
+    QFETCH(Opens, opens);
     form1().TilesPerSide = 4;
     form1().TileCount = 16;
     fillTiles(16);
+    form1().ImageObj[0]->moveTwips(0, 0, 1500, 900);
+    form1().ImageObj[0]->setVisible(tile0Shown);
     platform::ImageControl* tile = form1().ImageObj[5];
     tile->moveTwips(3000, 1500, 1500, 900);
     form1().TimerBusy = timerBusy;
 
-    QTest::mousePress(tile, button, {}, QPoint(3, 3));
-    Form2& zoom = m_program->form2;
-    QCOMPARE(zoom.isVisible(), opens);
-    if (opens)
-        QCOMPARE(zoom.Image1->picture().image().cacheKey(), tile->picture().image().cacheKey());
+    if (onTile)
+        QTest::mousePress(tile, button, {}, QPoint(3, 3));
+    else
+        QTest::mousePress(&form1(), button, {}, tile->geometry().bottomRight() + QPoint(20, 20));
+    QCOMPARE(m_program->form2.isVisible(), opens == Opens::Zoom);
+    QCOMPARE(m_program->form3.isVisible(), opens == Opens::Actions);
+    if (opens == Opens::Zoom)
+        QCOMPARE(m_program->form2.Image1->picture().image().cacheKey(),
+                 tile->picture().image().cacheKey());
+    if (opens == Opens::Actions)
+        QCOMPARE(m_program->module1.ActionFileName,
+                 onTile ? QStringLiteral("[6] a.bmp") : QStringLiteral("[1] a.bmp"));
 }
 
 QTEST_MAIN(TestPreviewInput)
