@@ -28,6 +28,9 @@ constexpr int AlignBaseline = 0x18;
 constexpr int DefaultFontHeight = 12;
 // Letters taller than this (pixels) could only be clipped away, at great cost.
 constexpr double MaxFontPixels = 16384;
+// Filling more pixels than this (an 8000 x 6000 picture forty times over,
+// a second or two of work) is no drawing but an attempt to hold the program up.
+constexpr double MaxFilledPixels = 2e9;
 
 QPen PenFrom(const PenObject& pen)
 {
@@ -83,7 +86,8 @@ struct DeviceState
 class Player
 {
 public:
-    Player(const Metafile& metafile, QImage& image) : m_metafile(metafile), m_painter(&image)
+    Player(const Metafile& metafile, QImage& image)
+        : m_metafile(metafile), m_painter(&image), m_imageRect(image.rect())
     {
         const QSize own = metafile.ownSize();
         m_toImage = QTransform::fromScale(double(image.width()) / own.width(),
@@ -100,12 +104,16 @@ public:
         applyMapping();
     }
 
-    void play()
+    bool play()
     {
-        for (const Command& command : m_metafile.commands)
+        for (const Command& command : m_metafile.commands) {
             std::visit([this](const auto& c) { run(c); }, command);
+            if (m_filledPixels > MaxFilledPixels)
+                break;
+        }
         // A metafile may end without restoring what it saved; the painter must not.
         run(RestoreDc{int(m_saved.size())});
+        return m_filledPixels <= MaxFilledPixels;
     }
 
 private:
@@ -190,6 +198,8 @@ private:
     void run(const DrawShape& c)
     {
         const QRectF bounds = QRectF(c.bounds).normalized();
+        if (c.shape != Shape::Arc && m_state.brush.style() != Qt::NoBrush)
+            countFill(bounds);
         fillAndStroke();
         switch (c.shape) {
         case Shape::Rectangle:
@@ -256,6 +266,8 @@ private:
             path.addPolygon(polygon);
             path.closeSubpath();
         }
+        if (m_state.brush.style() != Qt::NoBrush)
+            countFill(path.boundingRect());
         fillAndStroke();
         m_painter.drawPath(path);
     }
@@ -308,6 +320,7 @@ private:
         const QRectF rect = QRectF(c.rect).normalized();
         m_painter.save();
         if (c.opaque) {
+            countFill(rect);
             m_painter.setPen(Qt::NoPen);
             m_painter.setBrush(m_state.background);
             m_painter.drawRect(rect);
@@ -342,12 +355,20 @@ private:
         const bool mirrorX = target.width() < 0;
         const bool mirrorY = target.height() < 0;
         const QImage bitmap = (mirrorX || mirrorY) ? c.bitmap.mirrored(mirrorX, mirrorY) : c.bitmap;
+        countFill(target.normalized());
         m_painter.drawImage(target.normalized(), bitmap, QRectF(c.source).normalized());
     }
 
     void run(const IntersectClip& c)
     {
         m_painter.setClipRect(QRectF(c.rect).normalized(), Qt::IntersectClip);
+    }
+
+    // Adds the image pixels that filling these logical bounds may cover.
+    void countFill(const QRectF& bounds)
+    {
+        const QRectF covered = m_painter.worldTransform().mapRect(bounds) & m_imageRect;
+        m_filledPixels += covered.width() * covered.height();
     }
 
     void strokeOnly()
@@ -364,6 +385,8 @@ private:
 
     const Metafile& m_metafile;
     QPainter m_painter;
+    QRectF m_imageRect;
+    double m_filledPixels = 0;
     QTransform m_toImage; // own-size pixels to image pixels
     DeviceState m_state;
     std::vector<DeviceState> m_saved;
@@ -371,12 +394,12 @@ private:
 
 } // namespace
 
-void Render(const Metafile& metafile, QImage& image)
+bool Render(const Metafile& metafile, QImage& image)
 {
     if (image.isNull() || metafile.ownSize().isEmpty())
-        return;
+        return false;
     Player player(metafile, image);
-    player.play();
+    return player.play();
 }
 
 } // namespace platform::wmf

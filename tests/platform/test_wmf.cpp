@@ -44,6 +44,7 @@ private slots:
     void drawsAtOwnSize();
     void drawsText();
     void decodesScaled();
+    void givesUpEndlessFilling();
     void refusesMalformed_data();
     void refusesMalformed();
 
@@ -200,6 +201,25 @@ void TestWmf::decodesScaled()
     QCOMPARE(result.picture.image().size(), QSize(48, 32));
     QCOMPARE(result.picture.image().pixel(36, 16), Red);
     QCOMPARE(result.picture.image().pixel(12, 16), Transparent);
+}
+
+// A few hundred bytes that fill a million pixels thousands of times over
+// would hold the program up for as long as they like.
+void TestWmf::givesUpEndlessFilling()
+{
+    WmfBuilder builder;
+    builder.window({0, 0}, {1000, 1000}).pen(PenNull, 0, Black).brush(BrushSolid, Red);
+    for (int layer = 0; layer < 2100; ++layer)
+        builder.rectangle({0, 0, 1000, 1000});
+    const QString path = writeFile(builder.bytes());
+    platform::PictureReader reader(path);
+    QCOMPARE(reader.ownSize(), QSize(1000, 1000));
+    QVERIFY(!reader.read().ok());
+
+    // The same layers at a tenth of the size are drawn.
+    const platform::LoadResult small = platform::PictureReader(path).read(QSize(100, 100));
+    QVERIFY2(small.ok(), qPrintable(small.error));
+    QCOMPARE(small.picture.image().pixel(50, 50), Red);
 }
 
 void TestWmf::refusesMalformed_data()
