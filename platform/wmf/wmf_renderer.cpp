@@ -28,9 +28,9 @@ constexpr int AlignBaseline = 0x18;
 constexpr int DefaultFontHeight = 12;
 // Letters taller than this (pixels) could only be clipped away, at great cost.
 constexpr double MaxFontPixels = 16384;
-// Filling more pixels than this (an 8000 x 6000 picture forty times over,
+// Painting more pixels than this (an 8000 x 6000 picture forty times over,
 // a second or two of work) is no drawing but an attempt to hold the program up.
-constexpr double MaxFilledPixels = 2e9;
+constexpr double MaxPaintedPixels = 2e9;
 
 QPen PenFrom(const PenObject& pen)
 {
@@ -108,12 +108,12 @@ public:
     {
         for (const Command& command : m_metafile.commands) {
             std::visit([this](const auto& c) { run(c); }, command);
-            if (m_filledPixels > MaxFilledPixels)
+            if (m_paintedPixels > MaxPaintedPixels)
                 break;
         }
         // A metafile may end without restoring what it saved; the painter must not.
         run(RestoreDc{int(m_saved.size())});
-        return m_filledPixels <= MaxFilledPixels;
+        return m_paintedPixels <= MaxPaintedPixels;
     }
 
 private:
@@ -190,6 +190,7 @@ private:
 
     void run(const LineTo& c)
     {
+        countStroke({m_state.position, QPointF(c.point)});
         strokeOnly();
         m_painter.drawLine(m_state.position, QPointF(c.point));
         m_state.position = c.point;
@@ -200,6 +201,7 @@ private:
         const QRectF bounds = QRectF(c.bounds).normalized();
         if (c.shape != Shape::Arc && m_state.brush.style() != Qt::NoBrush)
             countFill(bounds);
+        countStroke(QPolygonF(bounds)); // the bounds' outline is the longest
         fillAndStroke();
         switch (c.shape) {
         case Shape::Rectangle:
@@ -254,6 +256,7 @@ private:
 
     void run(const DrawPolyline& c)
     {
+        countStroke(QPolygonF(c.points));
         strokeOnly();
         m_painter.drawPolyline(c.points);
     }
@@ -265,6 +268,7 @@ private:
         for (const QPolygon& polygon : c.polygons) {
             path.addPolygon(polygon);
             path.closeSubpath();
+            countStroke(QPolygonF(polygon) << QPointF(polygon.value(0)));
         }
         if (m_state.brush.style() != Qt::NoBrush)
             countFill(path.boundingRect());
@@ -343,6 +347,8 @@ private:
                 QRectF(origin.x(), origin.y() - metrics.ascent(), width, metrics.height()),
                 m_state.background);
         m_painter.setPen(m_state.textColour);
+        m_paintedPixels +=
+            qMin(width * metrics.height(), m_imageRect.width() * m_imageRect.height());
         m_painter.drawText(origin, c.text);
         m_painter.restore();
         if (fromPosition && toImage.isInvertible())
@@ -368,7 +374,22 @@ private:
     void countFill(const QRectF& bounds)
     {
         const QRectF covered = m_painter.worldTransform().mapRect(bounds) & m_imageRect;
-        m_filledPixels += covered.width() * covered.height();
+        m_paintedPixels += covered.width() * covered.height();
+    }
+
+    // Adds the image pixels that stroking the line through these logical
+    // points may cover: its length times the width of the pen (pixels).
+    void countStroke(const QPolygonF& points)
+    {
+        const QPen& pen = m_state.pen;
+        if (pen.style() == Qt::NoPen)
+            return;
+        const QTransform& toImage = m_painter.worldTransform();
+        const double scale = pen.isCosmetic() ? 1.0 : std::sqrt(std::abs(toImage.determinant()));
+        const double width = qMax(1.0, pen.widthF() * scale);
+        const QPolygonF line = toImage.map(points);
+        for (qsizetype i = 1; i < line.size(); ++i)
+            m_paintedPixels += QLineF(line[i - 1], line[i]).length() * width;
     }
 
     void strokeOnly()
@@ -386,7 +407,7 @@ private:
     const Metafile& m_metafile;
     QPainter m_painter;
     QRectF m_imageRect;
-    double m_filledPixels = 0;
+    double m_paintedPixels = 0;
     QTransform m_toImage; // own-size pixels to image pixels
     DeviceState m_state;
     std::vector<DeviceState> m_saved;

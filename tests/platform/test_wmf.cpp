@@ -44,7 +44,8 @@ private slots:
     void drawsAtOwnSize();
     void drawsText();
     void decodesScaled();
-    void givesUpEndlessFilling();
+    void givesUpEndlessPainting_data();
+    void givesUpEndlessPainting();
     void refusesMalformed_data();
     void refusesMalformed();
 
@@ -203,15 +204,29 @@ void TestWmf::decodesScaled()
     QCOMPARE(result.picture.image().pixel(12, 16), Transparent);
 }
 
-// A few hundred bytes that fill a million pixels thousands of times over
-// would hold the program up for as long as they like.
-void TestWmf::givesUpEndlessFilling()
+void TestWmf::givesUpEndlessPainting_data()
 {
-    WmfBuilder builder;
-    builder.window({0, 0}, {1000, 1000}).pen(PenNull, 0, Black).brush(BrushSolid, Red);
-    for (int layer = 0; layer < 2100; ++layer)
-        builder.rectangle({0, 0, 1000, 1000});
-    const QString path = writeFile(builder.bytes());
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Each layer paints the whole picture of 1000 x 1000 pixels.
+    WmfBuilder filled;
+    filled.window({0, 0}, {1000, 1000}).pen(PenNull, 0, Black).brush(BrushSolid, Red);
+    WmfBuilder stroked;
+    stroked.window({0, 0}, {1000, 1000}).pen(PenSolid, 1000, Red);
+    for (int layer = 0; layer < 2100; ++layer) {
+        filled.rectangle({0, 0, 1000, 1000});
+        stroked.polyline({{QPoint(0, 500), QPoint(1000, 500)}});
+    }
+    QTest::newRow("filled") << filled.bytes();
+    QTest::newRow("stroked") << stroked.bytes();
+}
+
+// A few kilobytes that paint a million pixels thousands of times over would
+// hold the program up for as long as they like.
+void TestWmf::givesUpEndlessPainting()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = writeFile(bytes);
     platform::PictureReader reader(path);
     QCOMPARE(reader.ownSize(), QSize(1000, 1000));
     QVERIFY(!reader.read().ok());
