@@ -1,5 +1,5 @@
-// The metafile reader: drawing through QImageReader, and refusing malformed
-// files before they are drawn.
+// The metafile reader: drawing through QImageReader at the own or a scaled
+// size, giving up endless painting, and refusing malformed files.
 
 #include "platform/picture_loader.h"
 #include "platform/wmf/wmf_parser.h"
