@@ -42,8 +42,7 @@ bool WmfHandler::read(QImage* image)
     if (!allocateImage(size, QImage::Format_ARGB32_Premultiplied, image))
         return false;
     image->fill(Qt::transparent);
-    Render(result.metafile, *image);
-    return true;
+    return Render(result.metafile, *image);
 }
 
 QVariant WmfHandler::option(ImageOption option) const

@@ -28,6 +28,9 @@ constexpr int AlignBaseline = 0x18;
 constexpr int DefaultFontHeight = 12;
 // Letters taller than this (pixels) could only be clipped away, at great cost.
 constexpr double MaxFontPixels = 16384;
+// Painting more pixels than this (an 8000 x 6000 picture forty times over,
+// a second or two of work) is no drawing but an attempt to hold the program up.
+constexpr double MaxPaintedPixels = 2e9;
 
 QPen PenFrom(const PenObject& pen)
 {
@@ -83,7 +86,8 @@ struct DeviceState
 class Player
 {
 public:
-    Player(const Metafile& metafile, QImage& image) : m_metafile(metafile), m_painter(&image)
+    Player(const Metafile& metafile, QImage& image)
+        : m_metafile(metafile), m_painter(&image), m_imageRect(image.rect())
     {
         const QSize own = metafile.ownSize();
         m_toImage = QTransform::fromScale(double(image.width()) / own.width(),
@@ -100,12 +104,16 @@ public:
         applyMapping();
     }
 
-    void play()
+    bool play()
     {
-        for (const Command& command : m_metafile.commands)
+        for (const Command& command : m_metafile.commands) {
             std::visit([this](const auto& c) { run(c); }, command);
+            if (m_paintedPixels > MaxPaintedPixels)
+                break;
+        }
         // A metafile may end without restoring what it saved; the painter must not.
         run(RestoreDc{int(m_saved.size())});
+        return m_paintedPixels <= MaxPaintedPixels;
     }
 
 private:
@@ -182,6 +190,7 @@ private:
 
     void run(const LineTo& c)
     {
+        countStroke({m_state.position, QPointF(c.point)});
         strokeOnly();
         m_painter.drawLine(m_state.position, QPointF(c.point));
         m_state.position = c.point;
@@ -190,6 +199,9 @@ private:
     void run(const DrawShape& c)
     {
         const QRectF bounds = QRectF(c.bounds).normalized();
+        if (c.shape != Shape::Arc && m_state.brush.style() != Qt::NoBrush)
+            countFill(bounds);
+        countStroke(QPolygonF(bounds)); // the bounds' outline is the longest
         fillAndStroke();
         switch (c.shape) {
         case Shape::Rectangle:
@@ -244,6 +256,7 @@ private:
 
     void run(const DrawPolyline& c)
     {
+        countStroke(QPolygonF(c.points));
         strokeOnly();
         m_painter.drawPolyline(c.points);
     }
@@ -255,7 +268,10 @@ private:
         for (const QPolygon& polygon : c.polygons) {
             path.addPolygon(polygon);
             path.closeSubpath();
+            countStroke(QPolygonF(polygon) << QPointF(polygon.value(0)));
         }
+        if (m_state.brush.style() != Qt::NoBrush)
+            countFill(path.boundingRect());
         fillAndStroke();
         m_painter.drawPath(path);
     }
@@ -308,6 +324,7 @@ private:
         const QRectF rect = QRectF(c.rect).normalized();
         m_painter.save();
         if (c.opaque) {
+            countFill(rect);
             m_painter.setPen(Qt::NoPen);
             m_painter.setBrush(m_state.background);
             m_painter.drawRect(rect);
@@ -330,6 +347,8 @@ private:
                 QRectF(origin.x(), origin.y() - metrics.ascent(), width, metrics.height()),
                 m_state.background);
         m_painter.setPen(m_state.textColour);
+        m_paintedPixels +=
+            qMin(width * metrics.height(), m_imageRect.width() * m_imageRect.height());
         m_painter.drawText(origin, c.text);
         m_painter.restore();
         if (fromPosition && toImage.isInvertible())
@@ -342,12 +361,35 @@ private:
         const bool mirrorX = target.width() < 0;
         const bool mirrorY = target.height() < 0;
         const QImage bitmap = (mirrorX || mirrorY) ? c.bitmap.mirrored(mirrorX, mirrorY) : c.bitmap;
+        countFill(target.normalized());
         m_painter.drawImage(target.normalized(), bitmap, QRectF(c.source).normalized());
     }
 
     void run(const IntersectClip& c)
     {
         m_painter.setClipRect(QRectF(c.rect).normalized(), Qt::IntersectClip);
+    }
+
+    // Adds the image pixels that filling these logical bounds may cover.
+    void countFill(const QRectF& bounds)
+    {
+        const QRectF covered = m_painter.worldTransform().mapRect(bounds) & m_imageRect;
+        m_paintedPixels += covered.width() * covered.height();
+    }
+
+    // Adds the image pixels that stroking the line through these logical
+    // points may cover: its length times the width of the pen (pixels).
+    void countStroke(const QPolygonF& points)
+    {
+        const QPen& pen = m_state.pen;
+        if (pen.style() == Qt::NoPen)
+            return;
+        const QTransform& toImage = m_painter.worldTransform();
+        const double scale = pen.isCosmetic() ? 1.0 : std::sqrt(std::abs(toImage.determinant()));
+        const double width = qMax(1.0, pen.widthF() * scale);
+        const QPolygonF line = toImage.map(points);
+        for (qsizetype i = 1; i < line.size(); ++i)
+            m_paintedPixels += QLineF(line[i - 1], line[i]).length() * width;
     }
 
     void strokeOnly()
@@ -364,6 +406,8 @@ private:
 
     const Metafile& m_metafile;
     QPainter m_painter;
+    QRectF m_imageRect;
+    double m_paintedPixels = 0;
     QTransform m_toImage; // own-size pixels to image pixels
     DeviceState m_state;
     std::vector<DeviceState> m_saved;
@@ -371,12 +415,12 @@ private:
 
 } // namespace
 
-void Render(const Metafile& metafile, QImage& image)
+bool Render(const Metafile& metafile, QImage& image)
 {
     if (image.isNull() || metafile.ownSize().isEmpty())
-        return;
+        return false;
     Player player(metafile, image);
-    player.play();
+    return player.play();
 }
 
 } // namespace platform::wmf

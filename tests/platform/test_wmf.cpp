@@ -1,5 +1,5 @@
-// The metafile reader: drawing through QImageReader, and refusing malformed
-// files before they are drawn.
+// The metafile reader: drawing through QImageReader at the own or a scaled
+// size, giving up endless painting, and refusing malformed files.
 
 #include "platform/picture_loader.h"
 #include "platform/wmf/wmf_parser.h"
@@ -44,6 +44,8 @@ private slots:
     void drawsAtOwnSize();
     void drawsText();
     void decodesScaled();
+    void givesUpEndlessPainting_data();
+    void givesUpEndlessPainting();
     void refusesMalformed_data();
     void refusesMalformed();
 
@@ -200,6 +202,39 @@ void TestWmf::decodesScaled()
     QCOMPARE(result.picture.image().size(), QSize(48, 32));
     QCOMPARE(result.picture.image().pixel(36, 16), Red);
     QCOMPARE(result.picture.image().pixel(12, 16), Transparent);
+}
+
+void TestWmf::givesUpEndlessPainting_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Each layer paints the whole picture of 1000 x 1000 pixels.
+    WmfBuilder filled;
+    filled.window({0, 0}, {1000, 1000}).pen(PenNull, 0, Black).brush(BrushSolid, Red);
+    WmfBuilder stroked;
+    stroked.window({0, 0}, {1000, 1000}).pen(PenSolid, 1000, Red);
+    for (int layer = 0; layer < 2100; ++layer) {
+        filled.rectangle({0, 0, 1000, 1000});
+        stroked.polyline({{QPoint(0, 500), QPoint(1000, 500)}});
+    }
+    QTest::newRow("filled") << filled.bytes();
+    QTest::newRow("stroked") << stroked.bytes();
+}
+
+// A few kilobytes that paint a million pixels thousands of times over would
+// hold the program up for as long as they like.
+void TestWmf::givesUpEndlessPainting()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = writeFile(bytes);
+    platform::PictureReader reader(path);
+    QCOMPARE(reader.ownSize(), QSize(1000, 1000));
+    QVERIFY(!reader.read().ok());
+
+    // The same layers at a tenth of the size are drawn.
+    const platform::LoadResult small = platform::PictureReader(path).read(QSize(100, 100));
+    QVERIFY2(small.ok(), qPrintable(small.error));
+    QCOMPARE(small.picture.image().pixel(50, 50), Red);
 }
 
 void TestWmf::refusesMalformed_data()

@@ -1,9 +1,11 @@
 // Times the picture loader on generated photo-sized JPEGs: the header alone,
-// a full decode, a decode at the size of a tile, and the refusal of a
-// decompression bomb. Prints milliseconds and the peak memory in megabytes.
+// a full decode, a decode at the size of a tile; and the refusal of a
+// decompression bomb and of a metafile that fills its picture without end.
+// Prints milliseconds and the peak memory in megabytes.
 
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
+#include "wmf_builder.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,6 +71,18 @@ int main(int argc, char** argv)
         qFatal("cannot write the bomb");
     file.close();
     Report("bomb 100000 x 100000 png refused", Milliseconds([&] { platform::LoadPicture(bomb); }));
+
+    WmfBuilder layers;
+    layers.window({0, 0}, {8000, 6000}).brush(0, qRgb(255, 0, 0));
+    for (int layer = 0; layer < 1000; ++layer)
+        layers.rectangle({0, 0, 8000, 6000});
+    const QString metafile = dir.filePath("layers.wmf");
+    QFile wmf(metafile);
+    if (!wmf.open(QIODevice::WriteOnly) || wmf.write(layers.bytes()) < 0)
+        qFatal("cannot write the metafile");
+    wmf.close();
+    Report("8000 x 6000 wmf filled 1000 times given up",
+           Milliseconds([&] { platform::LoadPicture(metafile); }));
 
     for (const QSize size : {QSize(6000, 4000), QSize(12000, 9000)}) {
         const QString photo = WritePhoto(dir.filePath("photo.jpg"), size);
