@@ -6,8 +6,6 @@
 
 namespace picturebytes {
 
-namespace {
-
 void AppendLittle16(QByteArray& bytes, quint16 value)
 {
     char le[2];
@@ -21,6 +19,8 @@ void AppendLittle32(QByteArray& bytes, quint32 value)
     qToLittleEndian(value, le);
     bytes.append(le, 4);
 }
+
+namespace {
 
 void AppendBgr(QByteArray& bytes, QColor colour)
 {

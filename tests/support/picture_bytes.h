@@ -8,6 +8,10 @@
 // formats without a writer, header fields Qt never sets, hostile headers.
 namespace picturebytes {
 
+// Little-endian fields, as the binary picture formats store them.
+void AppendLittle16(QByteArray& bytes, quint16 value);
+void AppendLittle32(QByteArray& bytes, quint32 value);
+
 // A GIF of one colour.
 QByteArray Gif(QSize size);
 // An uncompressed 24-bit TGA (version 2) stored top row first.

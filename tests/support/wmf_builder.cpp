@@ -1,21 +1,10 @@
 #include "wmf_builder.h"
 
+#include "picture_bytes.h"
+
 #include <QtEndian>
 
 namespace {
-
-void AppendWord(QByteArray& bytes, quint16 word)
-{
-    char le[2];
-    qToLittleEndian(word, le);
-    bytes.append(le, 2);
-}
-
-void AppendDoubleWord(QByteArray& bytes, quint32 value)
-{
-    AppendWord(bytes, quint16(value & 0xFFFF));
-    AppendWord(bytes, quint16(value >> 16));
-}
 
 // Records store a rectangle as bottom, right, top, left.
 QList<quint16> ReversedRect(QRect rect)
@@ -29,13 +18,13 @@ QList<quint16> ReversedRect(QRect rect)
 WmfBuilder& WmfBuilder::placeable(QRect bounds, int unitsPerInch)
 {
     m_placeable.clear();
-    AppendDoubleWord(m_placeable, 0x9AC6CDD7);
-    AppendWord(m_placeable, 0);
+    picturebytes::AppendLittle32(m_placeable, 0x9AC6CDD7);
+    picturebytes::AppendLittle16(m_placeable, 0);
     for (int value : {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1})
-        AppendWord(m_placeable, quint16(value));
-    AppendWord(m_placeable, quint16(unitsPerInch));
-    AppendDoubleWord(m_placeable, 0);
-    AppendWord(m_placeable, 0); // checksum, which readers do not rely on
+        picturebytes::AppendLittle16(m_placeable, quint16(value));
+    picturebytes::AppendLittle16(m_placeable, quint16(unitsPerInch));
+    picturebytes::AppendLittle32(m_placeable, 0);
+    picturebytes::AppendLittle16(m_placeable, 0); // checksum, which readers do not rely on
     return *this;
 }
 
@@ -43,10 +32,10 @@ WmfBuilder& WmfBuilder::record(quint16 function, const QList<quint16>& words)
 {
     const quint32 size = 3 + quint32(words.size());
     m_maxRecordWords = qMax(m_maxRecordWords, size);
-    AppendDoubleWord(m_records, size);
-    AppendWord(m_records, function);
+    picturebytes::AppendLittle32(m_records, size);
+    picturebytes::AppendLittle16(m_records, function);
     for (quint16 word : words)
-        AppendWord(m_records, word);
+        picturebytes::AppendLittle16(m_records, word);
     if (function == CreatePenIndirect || function == CreateBrushIndirect ||
         function == CreateFontIndirect || function == CreatePalette)
         ++m_objects;
@@ -134,15 +123,15 @@ namespace {
 QByteArray DibHeader(QSize size, int bitCount, int coloursUsed)
 {
     QByteArray dib;
-    AppendDoubleWord(dib, 40);
-    AppendDoubleWord(dib, quint32(size.width()));
-    AppendDoubleWord(dib, quint32(size.height()));
-    AppendWord(dib, 1);
-    AppendWord(dib, quint16(bitCount));
+    picturebytes::AppendLittle32(dib, 40);
+    picturebytes::AppendLittle32(dib, quint32(size.width()));
+    picturebytes::AppendLittle32(dib, quint32(size.height()));
+    picturebytes::AppendLittle16(dib, 1);
+    picturebytes::AppendLittle16(dib, quint16(bitCount));
     for (int field = 0; field < 4; ++field)
-        AppendDoubleWord(dib, 0);
-    AppendDoubleWord(dib, quint32(coloursUsed));
-    AppendDoubleWord(dib, 0);
+        picturebytes::AppendLittle32(dib, 0);
+    picturebytes::AppendLittle32(dib, quint32(coloursUsed));
+    picturebytes::AppendLittle32(dib, 0);
     return dib;
 }
 
@@ -186,7 +175,7 @@ WmfBuilder& WmfBuilder::paletteBitmap(QRect target, const QList<quint16>& table,
     const QSize size(int(rows.first().size()), int(rows.size()));
     QByteArray dib = DibHeader(size, 8, int(table.size()));
     for (quint16 index : table)
-        AppendWord(dib, index);
+        picturebytes::AppendLittle16(dib, index);
     for (qsizetype row = rows.size() - 1; row >= 0; --row)
         AppendRow(dib, QByteArray(reinterpret_cast<const char*>(rows.at(row).constData()),
                                   rows.at(row).size()));
@@ -213,15 +202,16 @@ WmfBuilder& WmfBuilder::stretchDib(QRect target, QRect source, int colourUse, co
 QByteArray WmfBuilder::bytes(qint64 maxRecordWords) const
 {
     QByteArray records = m_records;
-    AppendDoubleWord(records, 3); // end of file
-    AppendWord(records, 0);
+    picturebytes::AppendLittle32(records, 3); // end of file
+    picturebytes::AppendLittle16(records, 0);
     QByteArray header;
-    AppendWord(header, 1); // in memory
-    AppendWord(header, 9);
-    AppendWord(header, 0x0300);
-    AppendDoubleWord(header, quint32((18 + records.size()) / 2));
-    AppendWord(header, quint16(m_objects));
-    AppendDoubleWord(header, quint32(maxRecordWords >= 0 ? maxRecordWords : m_maxRecordWords));
-    AppendWord(header, 0);
+    picturebytes::AppendLittle16(header, 1); // in memory
+    picturebytes::AppendLittle16(header, 9);
+    picturebytes::AppendLittle16(header, 0x0300);
+    picturebytes::AppendLittle32(header, quint32((18 + records.size()) / 2));
+    picturebytes::AppendLittle16(header, quint16(m_objects));
+    picturebytes::AppendLittle32(header,
+                                 quint32(maxRecordWords >= 0 ? maxRecordWords : m_maxRecordWords));
+    picturebytes::AppendLittle16(header, 0);
     return m_placeable + header + records;
 }
