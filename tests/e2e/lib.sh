@@ -1,0 +1,163 @@
+# Helpers shared by the end-to-end tests, sourced by each of them with the
+# viewer binary as first argument. They drive the real program on the X server
+# in $DISPLAY with xdotool, as a user would, and read back what it shows.
+# Each test gets a temporary folder $work, removed at the end with the viewer.
+set -euo pipefail
+
+viewer=$1
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits up to about ten seconds for a command to succeed.
+wait_for() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts the viewer in a folder (its current folder, which it lists) and sets
+# $window to its main window, which comes up titled "ORBEL Picture Viewer".
+start_viewer() {
+    (cd "$1" && exec "$viewer") &
+    pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" \
+        --name '^ORBEL Picture Viewer$' | head -n 1) ||
+        fail "no window titled 'ORBEL Picture Viewer'"
+    wait_for maximised "$window" || fail "the window is not maximised: $(state_of "$window")"
+    xdotool windowactivate --sync "$window"
+}
+
+process_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Waits for the viewer to end and fails unless its exit status is 0.
+expect_exit() {
+    wait_for process_ended || fail "the viewer still runs"
+    local status=0
+    wait "$pid" || status=$?
+    pid=
+    ((status == 0)) || fail "the viewer exited with status $status"
+}
+
+title_of() { xdotool getwindowname "$1"; }
+title_is() { [[ $(title_of "$1") == "$2" ]]; }
+
+# Waits until a window bears a title, or fails naming the title it bears.
+expect_title() {
+    wait_for title_is "$1" "$2" || fail "title '$(title_of "$1")', expected '$2'"
+}
+
+state_of() { xprop -id "$1" _NET_WM_STATE; }
+
+maximised() {
+    local state
+    state=$(state_of "$1")
+    [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+
+not_maximised() { ! maximised "$1"; }
+
+# The viewer's top-level windows the window manager shows, in decimal, less
+# those given.
+viewer_windows() {
+    local id known
+    for id in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
+        [[ $(xprop -id "$id" _NET_WM_PID) == *" = $pid" ]] || continue
+        for known in "$@"; do
+            ((id == known)) && continue 2
+        done
+        echo $((id))
+    done
+}
+
+# Waits for a window of the viewer other than those given and sets $new_window
+# to it.
+expect_new_window() {
+    local found
+    for _ in $(seq 100); do
+        found=$(viewer_windows "$@")
+        if [[ -n $found ]]; then
+            new_window=$(head -n 1 <<<"$found")
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no new window of the viewer appeared"
+}
+
+no_window_but() { [[ -z $(viewer_windows "$@") ]]; }
+
+# Width x height of a window in pixels.
+size_of() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }'; }
+
+size_is() { [[ $(size_of "$1") == "$2" ]]; }
+
+screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
+
+# Clicks into a window at a place given in twips (15 twips a pixel at 96 DPI)
+# from its client area's top left corner; the button defaults to the left one.
+click_twips() {
+    local id=$1 x=$2 y=$3 button=${4:-1}
+    xdotool mousemove --sync --window "$id" $((x / 15)) $((y / 15)) click "$button"
+}
+
+# Types keys into a window after making it the active one.
+keys_to() {
+    local id=$1
+    shift
+    xdotool windowactivate --sync "$id" key --clearmodifiers "$@"
+}
+
+# Prints a number as little-endian bytes: le <bytes> <value>.
+le() {
+    local count=$1 value=$2 bytes='' i
+    for ((i = 0; i < count; i++)); do
+        bytes+=$(printf '\\x%02x' $(((value >> (8 * i)) & 255)))
+    done
+    printf "$bytes"
+}
+
+# Writes a 24-bit BMP of one colour: write_bmp <file> <width> <height> <r> <g> <b>.
+# Rows run bottom up, blue-green-red, each padded to a multiple of 4 bytes.
+write_bmp() {
+    local file=$1 width=$2 height=$3 r=$4 g=$5 b=$6
+    local row_bytes=$(((width * 3 + 3) / 4 * 4))
+    local row='' x y
+    for ((x = 0; x < width; x++)); do
+        row+=$(printf '\\x%02x\\x%02x\\x%02x' "$b" "$g" "$r")
+    done
+    for ((x = width * 3; x < row_bytes; x++)); do
+        row+='\x00'
+    done
+    {
+        printf 'BM'
+        le 4 $((54 + row_bytes * height)) # file size
+        le 4 0                             # reserved
+        le 4 54                            # offset of the pixels
+        le 4 40                            # info header size
+        le 4 "$width"
+        le 4 "$height"
+        le 2 1  # planes
+        le 2 24 # bits per pixel
+        le 4 0  # no compression
+        le 4 $((row_bytes * height))
+        le 4 2835 # 72 DPI in pixels per metre, both ways
+        le 4 2835
+        le 4 0 # colours used
+        le 4 0 # important colours
+        for ((y = 0; y < height; y++)); do
+            printf "$row"
+        done
+    } >"$file"
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A slide show of five pictures, one at a time: Launch from the keyboard, the
+# page keys, the stop key, Space to normal size and back, Esc to the settings
+# view and a second Esc to end the program.
+source "$(dirname "$0")/lib.sh"
+
+mkdir "$work/pictures"
+for name in a b c d e; do
+    write_bmp "$work/pictures/$name.bmp" 41 30 200 100 50
+done
+start_viewer "$work/pictures"
+
+# A long interval, so that the time control never moves the show on by itself
+# while the keys are tested.
+click_twips "$window" 5900 3270
+xdotool key End BackSpace BackSpace
+xdotool type 99
+# From the pattern box, Tab reaches Launch.
+click_twips "$window" 1500 4050
+xdotool key Tab space
+expect_title "$window" "[1] a.bmp"
+maximised "$window" || fail "the preview is not maximised: $(state_of "$window")"
+
+xdotool key Next
+expect_title "$window" "[2] b.bmp"
+xdotool key Prior
+expect_title "$window" "[1] a.bmp"
+
+# Stopped, the show stays on its picture.
+xdotool key s
+title_is "$window" "[1] a.bmp" || fail "'s' moved the show on to '$(title_of "$window")'"
+
+# Space takes the window to its normal size (529 x 446 pixels) and back; each
+# switch fills the grid anew with the next picture.
+xdotool key space
+wait_for not_maximised "$window" || fail "Space left the window maximised"
+expect_title "$window" "[2] b.bmp"
+wait_for size_is "$window" 529x446 || fail "normal size $(size_of "$window"), expected 529x446"
+xdotool key space
+wait_for maximised "$window" || fail "Space did not maximise the window: $(state_of "$window")"
+expect_title "$window" "[3] c.bmp"
+
+# Esc returns to the settings view, whose pattern box has the focus and ends
+# the program on a second Esc.
+xdotool key Escape
+xdotool key Escape
+expect_exit
+echo "1 passed, 0 failed"
