@@ -29,14 +29,28 @@ wait_for() {
 
 # Starts the viewer in a folder (its current folder, which it lists) and sets
 # $window to its main window, which comes up titled "ORBEL Picture Viewer".
+# Its data folder, and with it the trash, lies in $work/data.
 start_viewer() {
-    (cd "$1" && exec "$viewer") &
+    (cd "$1" && XDG_DATA_HOME="$work/data" exec "$viewer") &
     pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" \
         --name '^ORBEL Picture Viewer$' | head -n 1) ||
         fail "no window titled 'ORBEL Picture Viewer'"
     wait_for maximised "$window" || fail "the window is not maximised: $(state_of "$window")"
     xdotool windowactivate --sync "$window"
+}
+
+# Settings view: sets the interval box to a number of seconds.
+set_interval() {
+    click_twips "$window" 5900 3270
+    xdotool key End BackSpace BackSpace
+    xdotool type "$1"
+}
+
+# Settings view: picks the grid of four tiles and launches the show.
+launch_four_tiles() {
+    click_twips "$window" 5140 4080
+    click_twips "$window" 4800 4900
 }
 
 process_ended() { ! kill -0 "$pid" 2>/dev/null; }
@@ -73,7 +87,8 @@ not_maximised() { ! maximised "$1"; }
 viewer_windows() {
     local id known
     for id in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
-        [[ $(xprop -id "$id" _NET_WM_PID) == *" = $pid" ]] || continue
+        # A window may go away between the two questions.
+        [[ $(xprop -id "$id" _NET_WM_PID 2>/dev/null) == *" = $pid" ]] || continue
         for known in "$@"; do
             ((id == known)) && continue 2
         done

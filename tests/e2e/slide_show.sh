@@ -12,9 +12,7 @@ start_viewer "$work/pictures"
 
 # A long interval, so that the time control never moves the show on by itself
 # while the keys are tested.
-click_twips "$window" 5900 3270
-xdotool key End BackSpace BackSpace
-xdotool type 99
+set_interval 99
 # From the pattern box, Tab reaches Launch.
 click_twips "$window" 1500 4050
 xdotool key Tab space

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A grid of four tiles: a right click on a tile opens the action window; its
+# Delete moves the picture file to the trash, its Clipboard puts the picture on
+# the clipboard, where another program reads it as PNG.
+source "$(dirname "$0")/lib.sh"
+
+mkdir "$work/pictures"
+for name in a b c d e; do
+    write_bmp "$work/pictures/$name.bmp" 41 30 50 200 100
+done
+start_viewer "$work/pictures"
+set_interval 99
+launch_four_tiles
+expect_title "$window" "[4] d.bmp"
+
+screen=$(screen_size)
+width=${screen%x*} height=${screen#*x}
+
+# Right-clicks the middle of a tile (0 top left, 1 top right) and sets $actions
+# to the action window, 5445 x 3810 twips.
+open_actions() {
+    click_twips "$window" $(((1 + 2 * $1) * width * 15 / 4)) $((height * 15 / 4)) 3
+    expect_new_window "$window"
+    actions=$new_window
+    wait_for size_is "$actions" 363x254 || fail "action window $(size_of "$actions"), expected 363x254"
+}
+
+# Clicks a button of the action window at its place (twips), and answers the
+# question that follows with Yes, from the keyboard.
+act_and_confirm() {
+    click_twips "$actions" "$1" "$2"
+    expect_new_window "$window" "$actions"
+    question=$new_window
+    title_is "$question" "ORBEL Picture Viewer" || fail "question titled '$(title_of "$question")'"
+    xdotool key y
+    wait_for no_window_but "$window" || fail "the action window stays open after Yes"
+}
+
+open_actions 0
+act_and_confirm 1567 1147 # Delete
+[[ ! -e $work/pictures/a.bmp ]] || fail "a.bmp is still in the picture folder"
+[[ -f $work/data/Trash/files/a.bmp ]] || fail "a.bmp is not in the trash"
+[[ -f $work/data/Trash/info/a.bmp.trashinfo ]] || fail "the trash does not know where a.bmp came from"
+
+open_actions 1
+act_and_confirm 3847 1147 # Clipboard
+# The viewer owns the clipboard, so it is read while the viewer runs.
+targets=$(xclip -selection clipboard -t TARGETS -o) || fail "nothing on the clipboard"
+grep -qx image/png <<<"$targets" || fail "no image/png on the clipboard: $targets"
+signature=$(xclip -selection clipboard -t image/png -o | head -c 8 | od -An -tx1 | tr -d ' \n')
+[[ $signature == 89504e470d0a1a0a ]] || fail "the clipboard's image/png is no PNG: $signature"
+
+xdotool key Escape
+xdotool key Escape
+expect_exit
+echo "1 passed, 0 failed"
