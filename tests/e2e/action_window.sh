@@ -9,7 +9,8 @@ for name in a b c d e; do
     write_bmp "$work/pictures/$name.bmp" 41 30 50 200 100
 done
 start_viewer "$work/pictures"
-set_interval 99
+# A long interval: the time control brings no picture while the test runs.
+set_interval 60
 launch_four_tiles
 expect_title "$window" "[4] d.bmp"
 

@@ -31,7 +31,8 @@ wait_for() {
 # $window to its main window, which comes up titled "ORBEL Picture Viewer".
 # Its data folder, and with it the trash, lies in $work/data.
 start_viewer() {
-    (cd "$1" && XDG_DATA_HOME="$work/data" exec "$viewer") &
+    mkdir -m 700 "$work/runtime"
+    (cd "$1" && XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" exec "$viewer") &
     pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" \
         --name '^ORBEL Picture Viewer$' | head -n 1) ||

@@ -10,9 +10,8 @@ for name in a b c d e; do
 done
 start_viewer "$work/pictures"
 
-# A long interval, so that the time control never moves the show on by itself
-# while the keys are tested.
-set_interval 99
+# A long interval: the time control brings no picture while the keys are tested.
+set_interval 60
 # From the pattern box, Tab reaches Launch.
 click_twips "$window" 1500 4050
 xdotool key Tab space
@@ -28,12 +27,14 @@ expect_title "$window" "[1] a.bmp"
 xdotool key s
 title_is "$window" "[1] a.bmp" || fail "'s' moved the show on to '$(title_of "$window")'"
 
-# Space takes the window to its normal size (529 x 446 pixels) and back; each
-# switch fills the grid anew with the next picture.
+# Space takes the window to its normal geometry, 529 x 446 pixels at 140,51,
+# and back; each switch fills the grid anew with the next picture.
 xdotool key space
 wait_for not_maximised "$window" || fail "Space left the window maximised"
 expect_title "$window" "[2] b.bmp"
 wait_for size_is "$window" 529x446 || fail "normal size $(size_of "$window"), expected 529x446"
+place=$(xdotool getwindowgeometry "$window" | awk '/Position:/ { print $2 }')
+[[ $place == 140,51 ]] || fail "normal window at $place, expected 140,51"
 xdotool key space
 wait_for maximised "$window" || fail "Space did not maximise the window: $(state_of "$window")"
 expect_title "$window" "[3] c.bmp"
