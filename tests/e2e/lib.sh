@@ -97,20 +97,13 @@ viewer_windows() {
     done
 }
 
-# Waits for a window of the viewer other than those given and sets $new_window
-# to it.
-expect_new_window() {
-    local found
-    for _ in $(seq 100); do
-        found=$(viewer_windows "$@")
-        if [[ -n $found ]]; then
-            new_window=$(head -n 1 <<<"$found")
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no new window of the viewer appeared"
+# Sets $new_window to a window of the viewer other than those given, if any.
+has_new_window() {
+    new_window=$(viewer_windows "$@" | head -n 1)
+    [[ -n $new_window ]]
 }
+
+expect_new_window() { wait_for has_new_window "$@" || fail "no new window of the viewer appeared"; }
 
 no_window_but() { [[ -z $(viewer_windows "$@") ]]; }
 
@@ -126,13 +119,6 @@ screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
 click_twips() {
     local id=$1 x=$2 y=$3 button=${4:-1}
     xdotool mousemove --sync --window "$id" $((x / 15)) $((y / 15)) click "$button"
-}
-
-# Types keys into a window after making it the active one.
-keys_to() {
-    local id=$1
-    shift
-    xdotool windowactivate --sync "$id" key --clearmodifiers "$@"
 }
 
 # Prints a number as little-endian bytes: le <bytes> <value>.
