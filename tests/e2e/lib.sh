@@ -8,7 +8,7 @@ viewer=$1
 work=$(mktemp -d)
 pid=
 cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    if [[ -n $pid ]]; then kill "$pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -127,7 +127,7 @@ le() {
     for ((i = 0; i < count; i++)); do
         bytes+=$(printf '\\x%02x' $(((value >> (8 * i)) & 255)))
     done
-    printf "$bytes"
+    printf %b "$bytes"
 }
 
 # Writes a 24-bit BMP of one colour: write_bmp <file> <width> <height> <r> <g> <b>.
@@ -159,7 +159,7 @@ write_bmp() {
         le 4 0 # colours used
         le 4 0 # important colours
         for ((y = 0; y < height; y++)); do
-            printf "$row"
+            printf %b "$row"
         done
     } >"$file"
 }
