@@ -4,10 +4,7 @@
 # the clipboard, where another program reads it as PNG.
 source "$(dirname "$0")/lib.sh"
 
-mkdir "$work/pictures"
-for name in a b c d e; do
-    write_bmp "$work/pictures/$name.bmp" 41 30 50 200 100
-done
+write_pictures
 start_viewer "$work/pictures"
 # A long interval: the time control brings no picture while the test runs.
 set_interval 60
@@ -50,6 +47,8 @@ targets=$(xclip -selection clipboard -t TARGETS -o) || fail "nothing on the clip
 grep -qx image/png <<<"$targets" || fail "no image/png on the clipboard: $targets"
 signature=$(xclip -selection clipboard -t image/png -o | head -c 8 | od -An -tx1 | tr -d ' \n')
 [[ $signature == 89504e470d0a1a0a ]] || fail "the clipboard's image/png is no PNG: $signature"
+picture=$(xclip -selection clipboard -t image/png -o | identify -format '%wx%h #%[hex:p{0,0}]' png:-)
+[[ $picture == "41x30 ${colour[b]}" ]] || fail "the clipboard holds $picture, not b.bmp"
 
 xdotool key Escape
 xdotool key Escape

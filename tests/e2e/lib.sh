@@ -114,6 +114,15 @@ size_is() { [[ $(size_of "$1") == "$2" ]]; }
 
 screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
 
+# The colour of the screen's pixel at x y, as #RRGGBB.
+pixel_at() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
+pixel_is() { [[ $(pixel_at "$1" "$2") == "$3" ]]; }
+
+# Waits until the screen's pixel at x y has a colour (#RRGGBB), or fails.
+expect_pixel() {
+    wait_for pixel_is "$1" "$2" "$3" || fail "pixel $1,$2 is $(pixel_at "$1" "$2"), expected $3: $4"
+}
+
 # Clicks into a window at a place given in twips (15 twips a pixel at 96 DPI)
 # from its client area's top left corner; the button defaults to the left one.
 click_twips() {
@@ -130,14 +139,14 @@ le() {
     printf %b "$bytes"
 }
 
-# Writes a 24-bit BMP of one colour: write_bmp <file> <width> <height> <r> <g> <b>.
+# Writes a 24-bit BMP of one colour: write_bmp <file> <width> <height> <#RRGGBB>.
 # Rows run bottom up, blue-green-red, each padded to a multiple of 4 bytes.
 write_bmp() {
-    local file=$1 width=$2 height=$3 r=$4 g=$5 b=$6
+    local file=$1 width=$2 height=$3 colour=$4
     local row_bytes=$(((width * 3 + 3) / 4 * 4))
     local row='' x y
     for ((x = 0; x < width; x++)); do
-        row+=$(printf '\\x%02x\\x%02x\\x%02x' "$b" "$g" "$r")
+        row+="\\x${colour:5:2}\\x${colour:3:2}\\x${colour:1:2}"
     done
     for ((x = width * 3; x < row_bytes; x++)); do
         row+='\x00'
@@ -162,4 +171,15 @@ write_bmp() {
             printf %b "$row"
         done
     } >"$file"
+}
+
+# Five pictures, a.bmp to e.bmp in $work/pictures, 41 x 30 pixels each, in
+# colours of their own, which colour[name] holds.
+declare -A colour=([a]='#C80000' [b]='#00A000' [c]='#0000DC' [d]='#DCC800' [e]='#00C8C8')
+write_pictures() {
+    mkdir "$work/pictures"
+    local name
+    for name in "${!colour[@]}"; do
+        write_bmp "$work/pictures/$name.bmp" 41 30 "${colour[$name]}"
+    done
 }

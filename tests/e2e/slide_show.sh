@@ -4,11 +4,10 @@
 # view and a second Esc to end the program.
 source "$(dirname "$0")/lib.sh"
 
-mkdir "$work/pictures"
-for name in a b c d e; do
-    write_bmp "$work/pictures/$name.bmp" 41 30 200 100 50
-done
+write_pictures
 start_viewer "$work/pictures"
+screen=$(screen_size)
+middle_x=$((${screen%x*} / 2)) middle_y=$((${screen#*x} / 2))
 
 # A long interval: the time control brings no picture while the keys are tested.
 set_interval 60
@@ -17,27 +16,34 @@ click_twips "$window" 1500 4050
 xdotool key Tab space
 expect_title "$window" "[1] a.bmp"
 maximised "$window" || fail "the preview is not maximised: $(state_of "$window")"
+# A picture smaller than the window is shown in its middle.
+expect_pixel $middle_x $middle_y "${colour[a]}" "a.bmp in the middle of the screen"
 
 xdotool key Next
 expect_title "$window" "[2] b.bmp"
+expect_pixel $middle_x $middle_y "${colour[b]}" "b.bmp after Page Down"
 xdotool key Prior
 expect_title "$window" "[1] a.bmp"
+expect_pixel $middle_x $middle_y "${colour[a]}" "a.bmp after Page Up"
 
 # Stopped, the show stays on its picture.
 xdotool key s
 title_is "$window" "[1] a.bmp" || fail "'s' moved the show on to '$(title_of "$window")'"
 
 # Space takes the window to its normal geometry, 529 x 446 pixels at 140,51,
-# and back; each switch fills the grid anew with the next picture.
+# and back; each switch fills the grid anew with the next picture, in the
+# middle of the window.
 xdotool key space
 wait_for not_maximised "$window" || fail "Space left the window maximised"
 expect_title "$window" "[2] b.bmp"
 wait_for size_is "$window" 529x446 || fail "normal size $(size_of "$window"), expected 529x446"
 place=$(xdotool getwindowgeometry "$window" | awk '/Position:/ { print $2 }')
 [[ $place == 140,51 ]] || fail "normal window at $place, expected 140,51"
+expect_pixel $((140 + 529 / 2)) $((51 + 446 / 2)) "${colour[b]}" "b.bmp in the normal window"
 xdotool key space
 wait_for maximised "$window" || fail "Space did not maximise the window: $(state_of "$window")"
 expect_title "$window" "[3] c.bmp"
+expect_pixel $middle_x $middle_y "${colour[c]}" "c.bmp in the maximised window"
 
 # Esc returns to the settings view, whose pattern box has the focus and ends
 # the program on a second Esc.

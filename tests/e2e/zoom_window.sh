@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
 # A grid of four tiles: a left click on a tile opens the zoom window over the
-# whole screen, Esc closes it, and the preview takes the keys again.
+# whole screen with that tile's picture in its middle, Esc closes it; Enter
+# opens it with the picture loaded last, a left click closes it; the preview
+# takes the keys again.
 source "$(dirname "$0")/lib.sh"
 
-mkdir "$work/pictures"
-for name in a b c d e; do
-    write_bmp "$work/pictures/$name.bmp" 41 30 50 100 200
-done
+write_pictures
 start_viewer "$work/pictures"
+screen=$(screen_size)
+width=${screen%x*} height=${screen#*x}
 # A long interval: the time control brings no picture while the test runs.
 set_interval 60
 launch_four_tiles
 # One tick fills the grid; the title names the picture loaded last.
 expect_title "$window" "[4] d.bmp"
+# The middle of the screen is the corner of four cells, where no picture lies.
+expect_pixel $((width / 2)) $((height / 2)) '#C0C0C0' "the preview's background"
+
+# Waits for the zoom window over the screen, showing a picture in its middle.
+expect_zoom() {
+    expect_new_window "$window"
+    zoom=$new_window
+    wait_for size_is "$zoom" "$screen" || fail "zoom window $(size_of "$zoom"), expected $screen"
+    expect_pixel $((width / 2)) $((height / 2)) "${colour[$1]}" "$1.bmp in the zoom window"
+}
 
 # The first tile's picture lies in the middle of the top left quarter.
-screen=$(screen_size)
-width=${screen%x*} height=${screen#*x}
 click_twips "$window" $((width * 15 / 4)) $((height * 15 / 4))
-expect_new_window "$window"
-zoom=$new_window
-wait_for size_is "$zoom" "$screen" || fail "zoom window $(size_of "$zoom"), expected $screen"
-
+expect_zoom a
 xdotool key Escape
 wait_for no_window_but "$window" || fail "Esc left the zoom window open"
+
+xdotool key Return
+expect_zoom d
+click_twips "$zoom" $((width * 15 / 2)) $((height * 15 / 2))
+wait_for no_window_but "$window" || fail "a left click left the zoom window open"
 
 # Back in the preview, Esc leads to the settings view and a second one ends
 # the program.
