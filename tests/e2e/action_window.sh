@@ -20,7 +20,8 @@ open_actions() {
     click_twips "$window" $(((1 + 2 * $1) * width * 15 / 4)) $((height * 15 / 4)) 3
     expect_new_window "$window"
     actions=$new_window
-    wait_for size_is "$actions" 363x254 || fail "action window $(size_of "$actions"), expected 363x254"
+    wait_for size_is "$actions" 363x254 ||
+        fail "action window $(size_of "$actions"), expected 363x254"
 }
 
 # Clicks a button of the action window at its place (twips), and answers the
@@ -38,7 +39,8 @@ open_actions 0
 act_and_confirm 1567 1147 # Delete
 [[ ! -e $work/pictures/a.bmp ]] || fail "a.bmp is still in the picture folder"
 [[ -f $work/data/Trash/files/a.bmp ]] || fail "a.bmp is not in the trash"
-[[ -f $work/data/Trash/info/a.bmp.trashinfo ]] || fail "the trash does not know where a.bmp came from"
+[[ -f $work/data/Trash/info/a.bmp.trashinfo ]] ||
+    fail "the trash does not know where a.bmp came from"
 
 open_actions 1
 act_and_confirm 3847 1147 # Clipboard
@@ -47,7 +49,8 @@ targets=$(xclip -selection clipboard -t TARGETS -o) || fail "nothing on the clip
 grep -qx image/png <<<"$targets" || fail "no image/png on the clipboard: $targets"
 signature=$(xclip -selection clipboard -t image/png -o | head -c 8 | od -An -tx1 | tr -d ' \n')
 [[ $signature == 89504e470d0a1a0a ]] || fail "the clipboard's image/png is no PNG: $signature"
-picture=$(xclip -selection clipboard -t image/png -o | identify -format '%wx%h #%[hex:p{0,0}]' png:-)
+picture=$(xclip -selection clipboard -t image/png -o |
+    identify -format '%wx%h #%[hex:p{0,0}]' png:-)
 [[ $picture == "41x30 ${colour[b]}" ]] || fail "the clipboard holds $picture, not b.bmp"
 
 xdotool key Escape

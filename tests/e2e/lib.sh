@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers shared by the end-to-end tests, sourced by each of them with the
 # viewer binary as first argument. They drive the real program on the X server
 # in $DISPLAY with xdotool, as a user would, and read back what it shows.

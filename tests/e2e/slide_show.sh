@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 write_pictures
 start_viewer "$work/pictures"
 screen=$(screen_size)
-middle_x=$((${screen%x*} / 2)) middle_y=$((${screen#*x} / 2))
+mid_x=$((${screen%x*} / 2)) mid_y=$((${screen#*x} / 2))
 
 # A long interval: the time control brings no picture while the keys are tested.
 set_interval 60
@@ -17,14 +17,14 @@ xdotool key Tab space
 expect_title "$window" "[1] a.bmp"
 maximised "$window" || fail "the preview is not maximised: $(state_of "$window")"
 # A picture smaller than the window is shown in its middle.
-expect_pixel $middle_x $middle_y "${colour[a]}" "a.bmp in the middle of the screen"
+expect_pixel $mid_x $mid_y "${colour[a]}" "a.bmp in the middle of the screen"
 
 xdotool key Next
 expect_title "$window" "[2] b.bmp"
-expect_pixel $middle_x $middle_y "${colour[b]}" "b.bmp after Page Down"
+expect_pixel $mid_x $mid_y "${colour[b]}" "b.bmp after Page Down"
 xdotool key Prior
 expect_title "$window" "[1] a.bmp"
-expect_pixel $middle_x $middle_y "${colour[a]}" "a.bmp after Page Up"
+expect_pixel $mid_x $mid_y "${colour[a]}" "a.bmp after Page Up"
 
 # Stopped, the show stays on its picture.
 xdotool key s
@@ -43,7 +43,7 @@ expect_pixel $((140 + 529 / 2)) $((51 + 446 / 2)) "${colour[b]}" "b.bmp in the n
 xdotool key space
 wait_for maximised "$window" || fail "Space did not maximise the window: $(state_of "$window")"
 expect_title "$window" "[3] c.bmp"
-expect_pixel $middle_x $middle_y "${colour[c]}" "c.bmp in the maximised window"
+expect_pixel $mid_x $mid_y "${colour[c]}" "c.bmp in the maximised window"
 
 # Esc returns to the settings view, whose pattern box has the focus and ends
 # the program on a second Esc.
