@@ -9,15 +9,13 @@ start_viewer "$work/pictures"
 # A long interval: the time control brings no picture while the test runs.
 set_interval 60
 launch_four_tiles
-expect_title "$window" "[4] d.bmp"
 
-screen=$(screen_size)
-width=${screen%x*} height=${screen#*x}
-
-# Right-clicks the middle of a tile (0 top left, 1 top right) and sets $actions
-# to the action window, 5445 x 3810 twips.
+# Right-clicks the middle of a tile and sets $actions to the action window,
+# 5445 x 3810 twips.
 open_actions() {
-    click_twips "$window" $(((1 + 2 * $1) * width * 15 / 4)) $((height * 15 / 4)) 3
+    local x y
+    read -r x y < <(quarter_middle "$1")
+    xdotool mousemove "$x" "$y" click 3
     expect_new_window "$window"
     actions=$new_window
     wait_for size_is "$actions" 363x254 ||

@@ -49,10 +49,26 @@ set_interval() {
     xdotool type "$1"
 }
 
-# Settings view: picks the grid of four tiles and launches the show.
+# Settings view: picks the grid of four tiles, launches the show of the
+# pictures of write_pictures, and waits until one tick has filled the grid,
+# a.bmp to d.bmp, each picture in the middle of its quarter of the screen.
 launch_four_tiles() {
     click_twips "$window" 5140 4080
     click_twips "$window" 4800 4900
+    expect_title "$window" "[4] d.bmp"
+    local t x y names=(a b c d)
+    for t in 0 1 2 3; do
+        read -r x y < <(quarter_middle $t)
+        expect_pixel "$x" "$y" "${colour[${names[t]}]}" "${names[t]}.bmp in tile $t"
+    done
+}
+
+# The middle of quarter t of the screen (0 top left, 1 top right, 2 and 3
+# below them) in pixels, x and y: the middle of tile t of a maximised grid of four.
+quarter_middle() {
+    local screen
+    screen=$(screen_size)
+    echo $(((2 * ($1 % 2) + 1) * ${screen%x*} / 4)) $(((2 * ($1 / 2) + 1) * ${screen#*x} / 4))
 }
 
 process_ended() { ! kill -0 "$pid" 2>/dev/null; }

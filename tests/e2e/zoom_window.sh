@@ -8,13 +8,10 @@ source "$(dirname "$0")/lib.sh"
 write_pictures
 start_viewer "$work/pictures"
 screen=$(screen_size)
-width=${screen%x*} height=${screen#*x}
-mid_x=$((width / 2)) mid_y=$((height / 2))
+mid_x=$((${screen%x*} / 2)) mid_y=$((${screen#*x} / 2))
 # A long interval: the time control brings no picture while the test runs.
 set_interval 60
 launch_four_tiles
-# One tick fills the grid; the title names the picture loaded last.
-expect_title "$window" "[4] d.bmp"
 # The middle of the screen is the corner of four cells, where no picture lies.
 expect_pixel $mid_x $mid_y '#C0C0C0' "the preview's background"
 
@@ -26,8 +23,8 @@ expect_zoom() {
     expect_pixel $mid_x $mid_y "${colour[$1]}" "$1.bmp in the zoom window"
 }
 
-# The first tile's picture lies in the middle of the top left quarter.
-click_twips "$window" $((width * 15 / 4)) $((height * 15 / 4))
+read -r x y < <(quarter_middle 0)
+xdotool mousemove "$x" "$y" click 1
 expect_zoom a
 xdotool key Escape
 wait_for no_window_but "$window" || fail "Esc left the zoom window open"
@@ -44,7 +41,7 @@ xdotool mousemove $mid_x $mid_y mousedown 3 mousemove $((mid_x + 50)) $((mid_y +
     mousemove $((mid_x + 100)) $((mid_y + 100)) mouseup 3
 expect_pixel $((mid_x + 100)) $((mid_y + 100)) "${colour[d]}" "d.bmp dragged"
 expect_pixel $mid_x $mid_y '#808080' "the zoom window's background"
-click_twips "$zoom" $((width * 15 / 2)) $((height * 15 / 2))
+xdotool mousemove $mid_x $mid_y click 1
 wait_for no_window_but "$window" || fail "a left click left the zoom window open"
 
 # Back in the preview, Esc leads to the settings view and a second one ends
