@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A grid of four tiles: a right click on a tile opens the action window; its
 # Delete moves the picture file to the trash, its Clipboard puts the picture on
-# the clipboard, where another program reads it as PNG.
+# the clipboard, where another program reads it as PNG, and its Copy copies
+# the file to a path typed into the save dialog.
 source "$(dirname "$0")/lib.sh"
 
 write_pictures
@@ -22,15 +23,22 @@ open_actions() {
         fail "action window $(size_of "$actions"), expected 363x254"
 }
 
-# Clicks a button of the action window at its place (twips), and answers the
-# question that follows with Yes, from the keyboard.
-act_and_confirm() {
+# Clicks a button of the action window at its place (twips) and waits for the
+# dialog it opens, the active window; sets $dialog to it.
+act() {
     click_twips "$actions" "$1" "$2"
     expect_new_window "$window" "$actions"
-    question=$new_window
-    title_is "$question" "ORBEL Picture Viewer" || fail "question titled '$(title_of "$question")'"
+    dialog=$new_window
+    expect_active "$dialog"
+}
+
+# Answers the question of a button with Yes, from the keyboard; the action
+# window closes.
+act_and_confirm() {
+    act "$@"
+    title_is "$dialog" "ORBEL Picture Viewer" || fail "question titled '$(title_of "$dialog")'"
     xdotool key y
-    wait_for no_window_but "$window" || fail "the action window stays open after Yes"
+    expect_main_window_alone "the action window stays open after Yes"
 }
 
 open_actions 0
@@ -50,6 +58,20 @@ signature=$(xclip -selection clipboard -t image/png -o | head -c 8 | od -An -tx1
 picture=$(xclip -selection clipboard -t image/png -o |
     identify -format '%wx%h #%[hex:p{0,0}]' png:-)
 [[ $picture == "41x30 ${colour[b]}" ]] || fail "the clipboard holds $picture, not b.bmp"
+
+# The save dialog offers the picture's name; a whole path typed over it takes
+# the copy there. The action window stays open until Esc.
+mkdir "$work/copies"
+open_actions 2
+act 1567 2047 # Copy
+xdotool key ctrl+a
+xdotool type "$work/copies/copy.bmp"
+xdotool key Return
+wait_for no_window_but "$window" "$actions" || fail "the save dialog stays open"
+wait_for cmp -s "$work/pictures/c.bmp" "$work/copies/copy.bmp" || fail "c.bmp was not copied"
+expect_active "$actions"
+xdotool key Escape
+expect_main_window_alone "Esc left the action window open"
 
 xdotool key Escape
 xdotool key Escape

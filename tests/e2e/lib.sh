@@ -124,6 +124,18 @@ expect_new_window() { wait_for has_new_window "$@" || fail "no new window of the
 
 no_window_but() { [[ -z $(viewer_windows "$@") ]]; }
 
+active_is() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+
+# Waits until a window is the active one, which takes the keys.
+expect_active() { wait_for active_is "$1" || fail "window '$(title_of "$1")' is not the active one"; }
+
+# Waits until the viewer shows no window but its main window, which is the
+# active one again.
+expect_main_window_alone() {
+    wait_for no_window_but "$window" || fail "$1"
+    expect_active "$window"
+}
+
 # Width x height of a window in pixels.
 size_of() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }'; }
 

@@ -19,6 +19,7 @@ expect_pixel $mid_x $mid_y '#C0C0C0' "the preview's background"
 expect_zoom() {
     expect_new_window "$window"
     zoom=$new_window
+    expect_active "$zoom"
     wait_for size_is "$zoom" "$screen" || fail "zoom window $(size_of "$zoom"), expected $screen"
     expect_pixel $mid_x $mid_y "${colour[$1]}" "$1.bmp in the zoom window"
 }
@@ -27,7 +28,7 @@ read -r x y < <(quarter_middle 0)
 xdotool mousemove "$x" "$y" click 1
 expect_zoom a
 xdotool key Escape
-wait_for no_window_but "$window" || fail "Esc left the zoom window open"
+expect_main_window_alone "Esc left the zoom window open"
 
 xdotool key Return
 expect_zoom d
@@ -42,7 +43,7 @@ xdotool mousemove $mid_x $mid_y mousedown 3 mousemove $((mid_x + 50)) $((mid_y +
 expect_pixel $((mid_x + 100)) $((mid_y + 100)) "${colour[d]}" "d.bmp dragged"
 expect_pixel $mid_x $mid_y '#808080' "the zoom window's background"
 xdotool mousemove $mid_x $mid_y click 1
-wait_for no_window_but "$window" || fail "a left click left the zoom window open"
+expect_main_window_alone "a left click left the zoom window open"
 
 # Back in the preview, Esc leads to the settings view and a second one ends
 # the program.
