@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -35,7 +36,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& designText
 } // namespace
 
 Form3::Form3(Program& program)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       m_program(program)
 {
@@ -95,6 +96,11 @@ void Form3::Load()
     cmdMinimieren->setText(QStringLiteral("Minimize"));
     cmdAbbrechen->setText(QStringLiteral("Back"));
     cmdAbbrechen->setFocus();
+    // The main window stays disabled while this one is open. As its transient
+    // this window is kept above it, so that a click on the main window cannot
+    // bury it there, out of the user's reach.
+    create();
+    windowHandle()->setTransientParent(m_program.form1.windowHandle());
     show();
     raise();
     activateWindow();
