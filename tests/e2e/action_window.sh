@@ -63,6 +63,10 @@ picture=$(xclip -selection clipboard -t image/png -o |
 # the copy there. The action window stays open until Esc.
 mkdir "$work/copies"
 open_actions 2
+# A click on the main window, disabled meanwhile, must not bury the action
+# window under it.
+read -r x y < <(screen_size | tr x ' ')
+xdotool mousemove $((x / 8)) $((y / 8)) click 1
 act 1567 2047 # Copy
 xdotool key ctrl+a
 xdotool type "$work/copies/copy.bmp"
