@@ -152,6 +152,15 @@ expect_pixel() {
     wait_for pixel_is "$1" "$2" "$3" || fail "pixel $1,$2 is $(pixel_at "$1" "$2"), expected $3: $4"
 }
 
+# Whether a rectangle of the screen (x y width height, in pixels) shows
+# anything but the main window's background grey.
+marked() {
+    local other
+    other=$(import -window root -crop "$3x$4+$1+$2" -depth 8 txt:- | grep -v '^#' |
+        grep -vc '#C0C0C0') || true
+    ((other > 0))
+}
+
 # Clicks into a window at a place given in twips (15 twips a pixel at 96 DPI)
 # from its client area's top left corner; the button defaults to the left one.
 click_twips() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A slide show of five pictures, one at a time: Launch from the keyboard, the
-# page keys, the stop key, Space to normal size and back, Esc to the settings
-# view and a second Esc to end the program.
+# page keys, the stop and start keys, Space to normal size and back, Esc to
+# the settings view and a second Esc to end the program.
 source "$(dirname "$0")/lib.sh"
 
 write_pictures
@@ -26,9 +26,16 @@ xdotool key Prior
 expect_title "$window" "[1] a.bmp"
 expect_pixel $mid_x $mid_y "${colour[a]}" "a.bmp after Page Up"
 
-# Stopped, the show stays on its picture.
+# Stopped, the show stays on its picture and the "Stop" label shows in the
+# top left corner, inside the window's frame line; "q" starts it again.
+stop_label() { marked 2 2 24 15; }
+no_stop_label() { ! stop_label; }
+no_stop_label || fail "a Stop label before the show was stopped"
 xdotool key s
+wait_for stop_label || fail "no Stop label after 's'"
 title_is "$window" "[1] a.bmp" || fail "'s' moved the show on to '$(title_of "$window")'"
+xdotool key q
+wait_for no_stop_label || fail "the Stop label stays after 'q'"
 
 # Space takes the window to its normal geometry, 529 x 446 pixels at 140,51,
 # and back; each switch fills the grid anew with the next picture, in the
