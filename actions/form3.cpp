@@ -7,7 +7,6 @@
 #include "platform/picture_loader.h"
 #include "platform/save_dialog.h"
 #include "platform/units.h"
-#include "platform/window_state.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -209,7 +208,9 @@ void Form3::cmdMinimieren_Click()
     close();
     Form1& form1 = m_program.form1;
     form1.KeyProc(115); // "s": the slide show stays stopped until the user starts it
-    platform::SetWindowState(&form1, Qt::WindowMinimized);
+    // Minimised on top of its state, so that a maximised window comes back
+    // maximised when the user restores it.
+    form1.showMinimized();
 }
 
 void Form3::cmdBeenden_Click()
