@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A grid of four tiles: a right click on a tile opens the action window; its
 # Delete moves the picture file to the trash, its Clipboard puts the picture on
-# the clipboard, where another program reads it as PNG, and its Copy copies
-# the file to a path typed into the save dialog.
+# the clipboard, where another program reads it as PNG, its Copy copies the
+# file to a path typed into the save dialog, and its Minimize minimises the
+# main window.
 source "$(dirname "$0")/lib.sh"
 
 write_pictures
@@ -76,6 +77,15 @@ wait_for cmp -s "$work/pictures/c.bmp" "$work/copies/copy.bmp" || fail "c.bmp wa
 expect_active "$actions"
 xdotool key Escape
 expect_main_window_alone "Esc left the action window open"
+
+# Minimize takes the main window down; restored by the window manager, as
+# from a task bar, it comes back maximised, as it was.
+minimised() { [[ $(state_of "$1") == *_NET_WM_STATE_HIDDEN* ]]; }
+open_actions 3
+click_twips "$actions" 3847 2047 # Minimize
+wait_for minimised "$window" || fail "Minimize left the main window $(state_of "$window")"
+xdotool windowactivate --sync "$window"
+wait_for maximised "$window" || fail "the main window came back $(state_of "$window")"
 
 xdotool key Escape
 xdotool key Escape
