@@ -141,6 +141,10 @@ size_of() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ { print $2 }'; }
 
 size_is() { [[ $(size_of "$1") == "$2" ]]; }
 
+# x,y of a window's top left corner on the screen, in pixels.
+place_of() { xdotool getwindowgeometry "$1" | awk '/Position:/ { print $2 }'; }
+place_is() { [[ $(place_of "$1") == "$2" ]]; }
+
 screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
 
 # The colour of the screen's pixel at x y, as #RRGGBB.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A slide show of five pictures, one at a time: Launch from the keyboard, the
-# page keys, the stop and start keys, Space to normal size and back, Esc to
-# the settings view and a second Esc to end the program.
+# page keys, the stop and start keys, Space to normal size, a drag of the
+# normal window and Space back, Esc to the settings view and a second Esc to
+# end the program.
 source "$(dirname "$0")/lib.sh"
 
 write_pictures
@@ -44,9 +45,12 @@ xdotool key space
 wait_for not_maximised "$window" || fail "Space left the window maximised"
 expect_title "$window" "[2] b.bmp"
 wait_for size_is "$window" 529x446 || fail "normal size $(size_of "$window"), expected 529x446"
-place=$(xdotool getwindowgeometry "$window" | awk '/Position:/ { print $2 }')
-[[ $place == 140,51 ]] || fail "normal window at $place, expected 140,51"
+place_is "$window" 140,51 || fail "normal window at $(place_of "$window"), expected 140,51"
 expect_pixel $((140 + 529 / 2)) $((51 + 446 / 2)) "${colour[b]}" "b.bmp in the normal window"
+# A drag with the left button on the background moves the normal window.
+xdotool mousemove 160 451 mousedown 1 mousemove 210 476 mousemove 260 501 mouseup 1
+wait_for place_is "$window" 240,101 ||
+    fail "dragged by 100,50 the window is at $(place_of "$window"), expected 240,101"
 xdotool key space
 wait_for maximised "$window" || fail "Space did not maximise the window: $(state_of "$window")"
 expect_title "$window" "[3] c.bmp"
