@@ -8,11 +8,11 @@
 #include "platform/picture_loader.h"
 #include "platform/save_dialog.h"
 #include "platform/units.h"
-#include "platform/window_state.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -30,7 +30,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& designText
 } // namespace
 
 Form3::Form3(Program& program)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       m_program(program)
 {
@@ -82,6 +82,11 @@ void Form3::Load()
     cmdMinimieren->setText(QStringLiteral("Minimize"));
     cmdAbbrechen->setText(QStringLiteral("Back"));
     cmdAbbrechen->setFocus();
+    // The main window stays disabled while this one is open. As its transient
+    // this window is kept above it, so that a click on the main window cannot
+    // bury it there, out of the user's reach.
+    create();
+    windowHandle()->setTransientParent(m_program.form1.windowHandle());
     show();
     raise();
     activateWindow();
@@ -190,7 +195,9 @@ void Form3::cmdMinimieren_Click()
     close();
     Form1& form1 = m_program.form1;
     form1.KeyProc(115); // "s": the slide show stays stopped until the user starts it
-    platform::SetWindowState(&form1, Qt::WindowMinimized);
+    // Minimised on top of its state, so that a maximised window comes back
+    // maximised when the user restores it.
+    form1.showMinimized();
 }
 
 void Form3::cmdBeenden_Click()
