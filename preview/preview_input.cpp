@@ -131,8 +131,10 @@ void Form1::mousePressEvent(QMouseEvent* event)
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
+    // Relative to where the window is now: while it is dragged, the window
+    // system may have made the event before it applied the previous move.
+    const QPointF position = mapFromGlobal(event->globalPosition());
     Form_MouseMove(platform::ButtonState(event->buttons()),
-                   platform::ShiftState(event->modifiers()),
-                   platform::PixelsToTwipsX(event->position().x()),
-                   platform::PixelsToTwipsY(event->position().y()));
+                   platform::ShiftState(event->modifiers()), platform::PixelsToTwipsX(position.x()),
+                   platform::PixelsToTwipsY(position.y()));
 }
