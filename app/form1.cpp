@@ -116,7 +116,12 @@ void Form1::createPreviewControls()
 {
     lblAngehalten = platform::CreateControl<QLabel>(this, "lblAngehalten", 0, 0, 390, 255,
                                                     QStringLiteral("Stop"));
-    lblAngehalten->setForegroundRole(QPalette::WindowText);
+    // The preview's texts stay legible while the action window disables
+    // the main window.
+    QPalette previewColours = palette();
+    previewColours.setColor(QPalette::Disabled, QPalette::WindowText,
+                            previewColours.color(QPalette::Active, QPalette::WindowText));
+    lblAngehalten->setPalette(previewColours);
     lblAngehalten->hide();
 
     const QFont captionFont = platform::DesignFont(QStringLiteral("Small Fonts"), 6);
@@ -127,6 +132,7 @@ void Form1::createPreviewControls()
         lbl[i] = new platform::AutoSizeLabel(this);
         lbl[i]->setObjectName(QStringLiteral("lbl%1").arg(i));
         lbl[i]->setFont(captionFont);
+        lbl[i]->setPalette(previewColours);
         lbl[i]->setAlignment(Qt::AlignCenter);
         lbl[i]->hide();
     }
