@@ -156,6 +156,7 @@ private:
     void setTabOrder();
     void connectHandlers();
     bool settingsViewShown() const;
+    void switchWindowState(Qt::WindowState state);
 
     Program& m_program;
 };

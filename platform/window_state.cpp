@@ -17,7 +17,8 @@ void SetWindowState(QWidget* window, Qt::WindowState state)
     const QSize before = window->size();
     QDeadlineTimer deadline(500);
     while (window->size() == before && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(
+            QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents, 20);
 }
 
 } // namespace platform

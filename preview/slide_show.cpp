@@ -139,8 +139,14 @@ void Form1::cmdStart_Click()
     if (!state.PicturePath.endsWith(QLatin1Char('/')))
         state.PicturePath += QLatin1Char('/');
     state.PictureDrive = Drive1->drive();
-    // Picture files are opened by their bare names from here on.
-    QDir::setCurrent(state.PicturePath);
+    // Picture files are opened by their bare names from here on; a folder
+    // gone since it was listed must not leave them resolving elsewhere.
+    if (!QDir::setCurrent(state.PicturePath)) {
+        platform::ShowMessage(QStringLiteral("Cannot open the folder \"%1\".")
+                                  .arg(QDir::toNativeSeparators(state.PicturePath)));
+        KeyEsc(27);
+        return;
+    }
     HideImages();
     Hidelbls();
     Timer1_Timer();

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 void Form1::Elemente(bool show)
 {
@@ -24,9 +25,9 @@ void Form1::Elemente(bool show)
         control->setVisible(show);
     if (show)
         cmbFileMuster->setFocus();
-    for (QWidget* control : std::initializer_list<QWidget*>{cmdStart, cmdEnde, cmdMinimieren,
-                                                            cmdHilfe, Label1, lblTitel,
-                                                            lblAnzFiles, lblAnfangenMit})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{cmdStart, cmdEnde, cmdMinimieren, cmdHilfe, Label1,
+                                         lblTitel, lblAnzFiles, lblAnfangenMit})
         control->setVisible(show);
     lblAngehalten->hide();
     const bool intervalShown = show && chkZeitsteuerung->isChecked();
@@ -54,7 +55,7 @@ void Form1::Vollbild()
 {
     HideImages();
     Hidelbls();
-    platform::SetWindowState(this, Qt::WindowMaximized);
+    switchWindowState(Qt::WindowMaximized);
     chkVollbild->setChecked(true); // runs the box's click handler once more if it changed
 }
 
@@ -62,8 +63,16 @@ void Form1::Normalbild()
 {
     HideImages();
     Hidelbls();
-    platform::SetWindowState(this, Qt::WindowNoState);
+    switchWindowState(Qt::WindowNoState);
     chkVollbild->setChecked(false);
+}
+
+void Form1::switchWindowState(Qt::WindowState state)
+{
+    // Waiting for the window manager lets events run; a timer tick must not
+    // start then and place pictures in cells of the old size.
+    const QScopedValueRollback<bool> noTick(TimerBusy, true);
+    platform::SetWindowState(this, state);
 }
 
 void Form1::HideImages()
@@ -78,7 +87,10 @@ void Form1::Hidelbls()
         caption->hide();
 }
 
-void Form1::ZeichneFensterRaender() { update(); }
+void Form1::ZeichneFensterRaender()
+{
+    update();
+}
 
 void Form1::paintEvent(QPaintEvent*)
 {

@@ -81,6 +81,7 @@ private slots:
     void oneTileKeepsThePicture();
     void emptyIntervalBecomesZero();
     void emptyListRefusesToStart();
+    void vanishedFolderRefusesToStart();
     void keyDuringFill_data();
     void keyDuringFill();
 
@@ -374,6 +375,26 @@ void TestSlideShow::emptyListRefusesToStart()
     QCOMPARE(answerer.seen()[0].text, QStringLiteral("No file in the list"));
     QVERIFY(form.cmdStart->isVisible()); // still the settings view
     QVERIFY(!form.Timer1->isEnabled());
+}
+
+void TestSlideShow::vanishedFolderRefusesToStart()
+{
+    testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
+    Form1& form = start();
+    QCOMPARE(form.File1->listCount(), 1);
+    QVERIFY(QDir(m_dir->path()).removeRecursively());
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Ok);
+    form.cmdStart_Click();
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].text,
+             QStringLiteral("Cannot open the folder \"%1/\".").arg(m_dir->path()));
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("Viewer"));
+    QVERIFY(form.cmdStart->isVisible()); // back in the settings view
+    QVERIFY(!form.ImageObj[0]->isVisible());
+    QVERIFY(!form.Timer1->isEnabled());
+    QCOMPARE(state().TileState[0], 0);
 }
 
 void TestSlideShow::keyDuringFill_data()
