@@ -148,6 +148,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -159,4 +160,7 @@ private:
     void switchWindowState(Qt::WindowState state);
 
     Program& m_program;
+    // The left or right button went down on the window itself, not on a
+    // control that let the press through to it.
+    bool m_pressedOnBackground = false;
 };

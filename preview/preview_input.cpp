@@ -124,6 +124,10 @@ void Form1::keyPressEvent(QKeyEvent* event)
 
 void Form1::mousePressEvent(QMouseEvent* event)
 {
+    // Labels and the frame pass their presses on; those are not the background's.
+    m_pressedOnBackground = !childAt(event->position().toPoint());
+    if (!m_pressedOnBackground)
+        return;
     Form_MouseDown(platform::ButtonCode(event->button()), platform::ShiftState(event->modifiers()),
                    platform::PixelsToTwipsX(event->position().x()),
                    platform::PixelsToTwipsY(event->position().y()));
@@ -131,10 +135,18 @@ void Form1::mousePressEvent(QMouseEvent* event)
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!m_pressedOnBackground)
+        return;
     // Relative to where the window is now: while it is dragged, the window
     // system may have made the event before it applied the previous move.
     const QPointF position = mapFromGlobal(event->globalPosition());
     Form_MouseMove(platform::ButtonState(event->buttons()),
                    platform::ShiftState(event->modifiers()), platform::PixelsToTwipsX(position.x()),
                    platform::PixelsToTwipsY(position.y()));
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        m_pressedOnBackground = false;
 }

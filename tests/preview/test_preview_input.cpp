@@ -69,6 +69,7 @@ private slots:
     void enterZoomsTheTileFilledLast();
     void leftDragMovesOnlyANormalWindow_data();
     void leftDragMovesOnlyANormalWindow();
+    void pressesOnALabelAreNotTheBackgrounds();
     void pressesOpenTheirWindows_data();
     void pressesOpenTheirWindows();
 
@@ -365,6 +366,25 @@ void TestPreviewInput::leftDragMovesOnlyANormalWindow()
     QApplication::sendEvent(&form1(), &move);
     QCOMPARE(form1().pos() - before, moved);
     QCOMPARE(form1().MouseDownX, int(platform::PixelsToTwipsX(grip.x())));
+}
+
+// A label lets a press through to the window, but it is still the label's:
+// it neither opens the action window nor starts a drag of the window.
+void TestPreviewInput::pressesOnALabelAreNotTheBackgrounds()
+{
+    form1().Normalbild();
+    fillTiles(1);
+    form1().lblAngehalten->show();
+    const QPoint before = form1().pos();
+    QTest::mousePress(form1().lblAngehalten, Qt::RightButton, {}, QPoint(2, 2));
+    QVERIFY(!m_program->form3.isVisible());
+
+    QTest::mousePress(form1().lblAngehalten, Qt::LeftButton, {}, QPoint(2, 2));
+    const QPoint to = form1().lblAngehalten->mapTo(&form1(), QPoint(40, 30));
+    QMouseEvent move(QEvent::MouseMove, to, form1().mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&form1(), &move);
+    QCOMPARE(form1().pos(), before);
 }
 
 void TestPreviewInput::pressesOpenTheirWindows_data()
