@@ -147,6 +147,12 @@ place_is() { [[ $(place_of "$1") == "$2" ]]; }
 
 screen_size() { xdpyinfo | awk '/dimensions:/ { print $2 }'; }
 
+# Sets screen (WIDTHxHEIGHT) and mid_x, mid_y: the screen's middle pixel.
+measure_screen() {
+    screen=$(screen_size)
+    mid_x=$((${screen%x*} / 2)) mid_y=$((${screen#*x} / 2))
+}
+
 # The colour of the screen's pixel at x y, as #RRGGBB.
 pixel_at() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
 pixel_is() { [[ $(pixel_at "$1" "$2") == "$3" ]]; }

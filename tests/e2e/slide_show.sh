@@ -7,8 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 write_pictures
 start_viewer "$work/pictures"
-screen=$(screen_size)
-mid_x=$((${screen%x*} / 2)) mid_y=$((${screen#*x} / 2))
+measure_screen
 
 # A long interval: the time control brings no picture while the keys are tested.
 set_interval 60
