@@ -1,5 +1,8 @@
 #include "platform/picture_loader.h"
 
+#include "platform/largest_icon.h"
+#include "platform/svg/svg_screen.h"
+
 #include <QFileInfo>
 #include <QtPlugin>
 #include <cerrno>
@@ -47,6 +50,9 @@ PictureReader::PictureReader(const QString& fileName)
         m_error = m_reader.errorString();
         return;
     }
+    if (!screenDrawing())
+        return;
+    JumpToLargestIcon(m_reader);
     const QSize headerSize = m_reader.size();
     if (IsUnknownSize(headerSize))
         return; // the size becomes known with the pixels
@@ -111,6 +117,27 @@ bool PictureReader::chooseFormat(const QString& fileName)
     }
     m_reader.setDevice(&m_file); // a new device makes the reader look afresh
     return m_reader.canRead();
+}
+
+// A drawing could name other files, even itself or a pipe; the renderer
+// only ever reads it screened, from memory, so that a picture file shows its
+// own content only and the renderer opens no file at all.
+bool PictureReader::screenDrawing()
+{
+    const QByteArray format = m_reader.format();
+    if (format != "svg" && format != "svgz")
+        return true;
+    m_file.seek(0);
+    const svg::Screened screened = svg::ScreenSvg(m_file.read(svg::MaxDocumentBytes + 1));
+    if (!screened.ok()) {
+        m_error = screened.error;
+        return false;
+    }
+    m_screened.setData(screened.document);
+    m_screened.open(QIODevice::ReadOnly);
+    m_reader.setDevice(&m_screened);
+    m_reader.setFormat("svg");
+    return true;
 }
 
 bool PictureReader::isRotatedQuarter() const

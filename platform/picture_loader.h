@@ -2,6 +2,7 @@
 
 #include "platform/picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QString>
@@ -43,9 +44,11 @@ public:
 private:
     bool openRegularFile(const QString& fileName);
     bool chooseFormat(const QString& fileName);
+    bool screenDrawing();
     bool isRotatedQuarter() const;
 
     QFile m_file;
+    QBuffer m_screened; // a drawing as the renderer may see it
     QImageReader m_reader;
     QSize m_ownSize;
     QString m_error;

@@ -67,6 +67,8 @@ private slots:
     void neverOpensPipesOrDevices_data();
     void neverOpensPipesOrDevices();
     void loadsLargePictureAndDecodesItSmaller();
+    void showsTheLargestImageOfAnIcon_data();
+    void showsTheLargestImageOfAnIcon();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -273,6 +275,41 @@ void TestPictureLoader::loadsLargePictureAndDecodesItSmaller()
     QVERIFY2(small.ok(), qPrintable(small.error));
     QCOMPARE(small.picture.image().size(), QSize(300, 225));
     QCOMPARE(small.picture.ownSize(), size);
+}
+
+void TestPictureLoader::showsTheLargestImageOfAnIcon_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // The largest image is red and neither the first nor the last.
+    QList<QImage> images;
+    for (int side : {16, 64, 32}) {
+        images.append(QImage(side, side, QImage::Format_ARGB32));
+        images.last().fill(side == 64 ? Qt::red : Qt::blue);
+    }
+    QTest::newRow("ico") << "icon.ico" << picturebytes::Ico(images);
+    QTest::newRow("icns") << "icon.icns" << picturebytes::Icns(images);
+}
+
+void TestPictureLoader::showsTheLargestImageOfAnIcon()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = write(name, bytes);
+
+    const LoadResult result = LoadPicture(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.picture.ownSize(), QSize(64, 64));
+    QCOMPARE(result.picture.image().size(), QSize(64, 64));
+    QVERIFY(IsRed(result.picture.image().pixel(32, 32)));
+
+    // Asked for a smaller decode, the reader still starts from the largest.
+    const LoadResult small = PictureReader(path).read(QSize(20, 20));
+    QVERIFY2(small.ok(), qPrintable(small.error));
+    QCOMPARE(small.picture.ownSize(), QSize(64, 64));
+    const QImage& image = small.picture.image();
+    QVERIFY(IsRed(image.pixel(image.width() / 2, image.height() / 2)));
 }
 
 QTEST_MAIN(TestPictureLoader)

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QtEndian>
+#include <zlib.h>
 
 namespace picturebytes {
 
@@ -162,6 +163,83 @@ QByteArray PngClaimingSize(QSize size)
     qToBigEndian(quint32(size.height()), png.data() + 20);
     qToBigEndian(Crc32(QByteArrayView(png).sliced(12, 17)), png.data() + 29);
     return png;
+}
+
+QByteArray Ico(const QList<QImage>& images)
+{
+    QByteArray directory;
+    AppendLittle16(directory, 0);
+    AppendLittle16(directory, 1); // an icon, not a cursor
+    AppendLittle16(directory, quint16(images.size()));
+    QByteArray data;
+    for (const QImage& source : images) {
+        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+        QByteArray bitmap;
+        AppendLittle32(bitmap, 40);
+        AppendLittle32(bitmap, quint32(image.width()));
+        AppendLittle32(bitmap, quint32(image.height() * 2)); // colours and mask
+        AppendLittle16(bitmap, 1);
+        AppendLittle16(bitmap, 32);
+        bitmap.append(QByteArray(24, '\0'));
+        for (int y = image.height() - 1; y >= 0; --y)
+            for (int x = 0; x < image.width(); ++x)
+                AppendLittle32(bitmap, image.pixel(x, y));
+        const int maskStride = (image.width() + 31) / 32 * 4;
+        bitmap.append(QByteArray(maskStride * image.height(), '\0'));
+
+        directory.append(char(image.width() % 256)).append(char(image.height() % 256));
+        directory.append('\0').append('\0');
+        AppendLittle16(directory, 1);
+        AppendLittle16(directory, 32);
+        AppendLittle32(directory, quint32(bitmap.size()));
+        AppendLittle32(directory, quint32(6 + 16 * images.size() + data.size()));
+        data.append(bitmap);
+    }
+    return directory + data;
+}
+
+QByteArray Icns(const QList<QImage>& images)
+{
+    const auto appendBig32 = [](QByteArray& bytes, quint32 value) {
+        char be[4];
+        qToBigEndian(value, be);
+        bytes.append(be, 4);
+    };
+    QByteArray entries;
+    for (const QImage& image : images) {
+        const QByteArray type = image.width() <= 16    ? "icp4"
+                                : image.width() <= 32  ? "icp5"
+                                : image.width() <= 64  ? "icp6"
+                                : image.width() <= 128 ? "ic07"
+                                                       : "ic08";
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        entries.append(type);
+        appendBig32(entries, quint32(8 + png.size()));
+        entries.append(png);
+    }
+    QByteArray icns("icns");
+    appendBig32(icns, quint32(8 + entries.size()));
+    return icns + entries;
+}
+
+QByteArray Gzip(const QByteArray& bytes)
+{
+    z_stream stream{};
+    constexpr int GzipWindowBits = 16 + MAX_WBITS;
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray compressed(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = uInt(compressed.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("cannot compress");
+    compressed.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return compressed;
 }
 
 } // namespace picturebytes

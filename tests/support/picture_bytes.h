@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QSize>
 
 // Picture files the tests build byte by byte, for what Qt cannot write:
@@ -23,5 +25,13 @@ QByteArray Svg(QSize size);
 QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
 // A valid PNG whose header claims this size while its data holds one pixel.
 QByteArray PngClaimingSize(QSize size);
+
+// An icon holding these pictures (32-bit bitmaps), in this order.
+QByteArray Ico(const QList<QImage>& images);
+// An Apple icon holding these pictures as PNGs, in this order; each is
+// square, 16 to 256 pixels wide.
+QByteArray Icns(const QList<QImage>& images);
+// The bytes compressed as a .gz file.
+QByteArray Gzip(const QByteArray& bytes);
 
 } // namespace picturebytes
