@@ -1,26 +1,19 @@
 #include "platform/png/png_plugin.h"
 
 #include "platform/png/png_handler.h"
+#include "platform/reader_plugin.h"
 
 namespace platform::png {
 
-// Reading only: Qt's own writer still writes PNG files.
 QImageIOPlugin::Capabilities PngPlugin::capabilities(QIODevice* device,
                                                      const QByteArray& format) const
 {
-    if (format == "png")
-        return CanRead;
-    if (!format.isEmpty() || device == nullptr || !device->isReadable())
-        return {};
-    return PngHandler::canRead(device) ? CanRead : Capabilities();
+    return ReaderCapabilities<PngHandler>(device, format, "png");
 }
 
 QImageIOHandler* PngPlugin::create(QIODevice* device, const QByteArray& format) const
 {
-    auto* handler = new PngHandler;
-    handler->setDevice(device);
-    handler->setFormat(format.isEmpty() ? QByteArray("png") : format);
-    return handler;
+    return CreateReader<PngHandler>(device, format, "png");
 }
 
 } // namespace platform::png
