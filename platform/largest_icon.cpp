@@ -26,14 +26,20 @@ int AppleIconSide(const QByteArray& type)
 
 qint64 ImageArea(const QImageReader& reader)
 {
-    const QSize size = reader.size();
-    if (size.isValid())
-        return qint64(size.width()) * size.height();
-    const qint64 side = AppleIconSide(reader.subType());
-    return side * side;
+    const QSize size = SizeBeforeDecoding(reader);
+    return qint64(size.width()) * size.height();
 }
 
 } // namespace
+
+QSize SizeBeforeDecoding(const QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (size.isValid() || reader.format() != "icns")
+        return size;
+    const int side = AppleIconSide(reader.subType());
+    return side > 0 ? QSize(side, side) : size;
+}
 
 void JumpToLargestIcon(QImageReader& reader)
 {

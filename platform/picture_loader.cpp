@@ -4,6 +4,7 @@
 #include "platform/svg/svg_screen.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 #include <QtPlugin>
 #include <cerrno>
 #include <cstdlib>
@@ -11,9 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The metafile reader is linked in statically; importing it beside the loader
-// makes sure that every program that loads pictures reads metafiles too.
+// The metafile and PNG readers are linked in statically; importing them
+// beside the loader makes sure that every program that loads pictures uses
+// them.
 Q_IMPORT_PLUGIN(WmfPlugin)
+Q_IMPORT_PLUGIN(PngPlugin)
 
 namespace platform {
 
@@ -38,6 +41,30 @@ bool IsUnknownSize(QSize size)
     return size.width() == -1 && size.height() == -1;
 }
 
+// libjpeg holds a progressive or multi-scan picture's coefficients whole
+// while it decodes, beside the decoded picture: two bytes a sample, at least
+// half as many bytes as the picture's. Bounded to a quarter of the limit, the
+// two together stay within it. Qt's reader has no setting for this, but
+// libjpeg reads its bound from the environment each time it starts.
+const bool JpegWorkingMemoryBounded = [] {
+    const qint64 bytes = qint64(PictureReader::AllocationLimitMegabytes) * 1024 * 1024 / 4;
+    return qputenv("JPEGMEM", QByteArray::number(bytes / 1000)); // in thousands of bytes
+}();
+
+// Qt decodes a GIF onto its logical screen, which may be far larger than
+// the first frame, whose size its reader reports. Read from the header;
+// invalid for other formats and for a screen of no size, where the reader's
+// own answer holds.
+QSize GifScreenSize(const QByteArray& format, QIODevice& device)
+{
+    const QByteArray header = device.peek(10);
+    if (format != "gif" || header.size() < 10)
+        return {};
+    const QSize screen(qFromLittleEndian<quint16>(header.constData() + 6),
+                       qFromLittleEndian<quint16>(header.constData() + 8));
+    return screen.isEmpty() ? QSize() : screen;
+}
+
 } // namespace
 
 PictureReader::PictureReader(const QString& fileName)
@@ -53,9 +80,14 @@ PictureReader::PictureReader(const QString& fileName)
     if (!screenDrawing())
         return;
     JumpToLargestIcon(m_reader);
-    const QSize headerSize = m_reader.size();
-    if (IsUnknownSize(headerSize))
-        return; // the size becomes known with the pixels
+    const QSize screen = GifScreenSize(m_reader.format(), m_file);
+    const QSize headerSize = screen.isValid() ? screen : SizeBeforeDecoding(m_reader);
+    if (IsUnknownSize(headerSize)) {
+        // A reader that learns the size only by decoding (Qt's animation
+        // reader) could take any amount of memory on the way.
+        m_error = QStringLiteral("The picture's size cannot be read");
+        return;
+    }
     if (!FitsAllocationLimit(headerSize)) {
         m_error = QStringLiteral("The picture is too large (%1 x %2 pixels)")
                       .arg(std::llabs(headerSize.width()))
@@ -151,7 +183,7 @@ LoadResult PictureReader::read(QSize decodeSize)
         return {{}, m_error};
     const bool smaller =
         decodeSize.width() <= m_ownSize.width() && decodeSize.height() <= m_ownSize.height();
-    if (m_ownSize.isValid() && !decodeSize.isEmpty() && smaller && decodeSize != m_ownSize) {
+    if (!decodeSize.isEmpty() && smaller && decodeSize != m_ownSize) {
         // The reader scales before it turns the picture upright.
         QSize scaled = decodeSize;
         if (isRotatedQuarter())
@@ -161,8 +193,7 @@ LoadResult PictureReader::read(QSize decodeSize)
     QImage image = m_reader.read();
     if (image.isNull())
         return {{}, m_reader.errorString()};
-    const QSize ownSize = m_ownSize.isValid() ? m_ownSize : image.size();
-    return {Picture(std::move(image), ownSize), {}};
+    return {Picture(std::move(image), m_ownSize), {}};
 }
 
 LoadResult LoadPicture(const QString& fileName)

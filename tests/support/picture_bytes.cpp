@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPoint>
 #include <QtEndian>
 #include <zlib.h>
 
@@ -150,6 +151,94 @@ QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation)
     segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
     segment.append(payload);
     return jpeg.first(2) + segment + jpeg.sliced(2); // right after the start marker
+}
+
+int PngLayout::channels() const
+{
+    switch (colourType) {
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk.append(type, 4).append(data);
+    QByteArray crc(4, '\0');
+    qToBigEndian(Crc32(QByteArrayView(chunk).sliced(4)), crc.data());
+    return chunk + crc;
+}
+
+namespace {
+
+// The filtered (filter type 0) scan lines of the pixels that start at
+// (left, top) and step by (dx, dy): the whole picture, or one interlace pass.
+QByteArray ScanLines(const PngLayout& layout, const QList<quint16>& samples, QPoint start,
+                     QPoint step)
+{
+    const int channels = layout.channels();
+    QByteArray lines;
+    for (int y = start.y(); y < layout.size.height(); y += step.y()) {
+        if (start.x() >= layout.size.width())
+            break;
+        lines.append('\0');
+        quint32 bits = 0;
+        int bitCount = 0;
+        for (int x = start.x(); x < layout.size.width(); x += step.x()) {
+            for (int c = 0; c < channels; ++c) {
+                const quint16 sample =
+                    samples.at((qsizetype(y) * layout.size.width() + x) * channels + c);
+                if (layout.bitDepth == 16) {
+                    lines.append(char(sample >> 8)).append(char(sample & 0xFF));
+                    continue;
+                }
+                bits = (bits << layout.bitDepth) | sample;
+                bitCount += layout.bitDepth;
+                if (bitCount == 8) {
+                    lines.append(char(bits));
+                    bits = 0;
+                    bitCount = 0;
+                }
+            }
+        }
+        if (bitCount > 0)
+            lines.append(char(bits << (8 - bitCount)));
+    }
+    return lines;
+}
+
+} // namespace
+
+QByteArray Png(const PngLayout& layout, const QList<quint16>& samples,
+               const QByteArray& chunksBeforePixels)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(layout.size.width()), header.data());
+    qToBigEndian(quint32(layout.size.height()), header.data() + 4);
+    header[8] = char(layout.bitDepth);
+    header[9] = char(layout.colourType);
+    header[12] = char(layout.interlaced ? 1 : 0);
+
+    QByteArray pixels;
+    if (layout.interlaced) {
+        // Adam7: seven passes, each a picture of its own.
+        static constexpr int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& pass : Passes)
+            pixels += ScanLines(layout, samples, {pass[0], pass[1]}, {pass[2], pass[3]});
+    } else {
+        pixels = ScanLines(layout, samples, {0, 0}, {1, 1});
+    }
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunksBeforePixels +
+           PngChunk("IDAT", qCompress(pixels).sliced(4)) + PngChunk("IEND", {});
 }
 
 QByteArray PngClaimingSize(QSize size)

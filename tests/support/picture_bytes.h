@@ -33,5 +33,21 @@ QByteArray Ico(const QList<QImage>& images);
 QByteArray Icns(const QList<QImage>& images);
 // The bytes compressed as a .gz file.
 QByteArray Gzip(const QByteArray& bytes);
+// How a PNG stores its pixels.
+struct PngLayout
+{
+    QSize size;
+    int colourType = 2; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    int bitDepth = 8;   // 1, 2, 4, 8 or 16, as the colour type allows
+    bool interlaced = false;
+
+    int channels() const;
+};
+// A PNG of these samples: channels() values a pixel, row by row, each within
+// the bit depth. Extra chunks (PLTE, tRNS, iCCP...) go before the pixels.
+QByteArray Png(const PngLayout& layout, const QList<quint16>& samples,
+               const QByteArray& chunksBeforePixels = {});
+// One chunk: length, type, data and checksum.
+QByteArray PngChunk(const char* type, const QByteArray& data);
 
 } // namespace picturebytes
