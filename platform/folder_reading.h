@@ -19,7 +19,7 @@ struct FolderEntries
 {
     bool readable = false;
     QString error;     // why the folder could not be read, a sentence for the user
-    QStringList names; // bare names, in no particular order
+    QStringList names; // bare names as platform/file_name keeps them, in no particular order
 };
 
 // The absolute, cleaned form of path; a relative path counts from the

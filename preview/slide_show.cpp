@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "platform/auto_size_label.h"
 #include "platform/drive_list_box.h"
+#include "platform/file_caption.h"
 #include "platform/file_list_box.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
@@ -84,7 +85,7 @@ void showCaption(Form1& form, int t, const QString& caption)
 {
     platform::AutoSizeLabel* label = form.lbl[t];
     const platform::ImageControl* tile = form.ImageObj[t];
-    label->setText(caption);
+    platform::ShowFileCaption(label, caption);
     const QPointF at = preview::CaptionPosition(
         QRectF(tile->leftTwips(), tile->topTwips(), tile->widthTwips(), tile->heightTwips()),
         platform::PixelsToTwipsX(label->width()), platform::PixelsToTwipsY(label->height()),
@@ -173,7 +174,8 @@ void Form1::Timer1_Timer()
 
         state.CurrentFileName = File1->list(File1->listIndex());
         const QString caption = TileCaption(File1->listIndex(), state.CurrentFileName);
-        setWindowTitle(caption + QStringLiteral(" - Laden"));
+        const QString shownCaption = platform::ShownFileName(caption);
+        setWindowTitle(shownCaption + QStringLiteral(" - Laden"));
         const int t = NextTile;
         platform::ImageControl* tile = ImageObj[t];
         tile->hide();
@@ -181,7 +183,7 @@ void Form1::Timer1_Timer()
         if (loadIntoTile(*this, t, state.CurrentFileName)) {
             failuresInARow = 0;
             state.TileState[t] = 1;
-            setWindowTitle(caption);
+            setWindowTitle(shownCaption);
             showCaption(*this, t, caption);
             tile->show();
             QCoreApplication::processEvents();
@@ -194,7 +196,7 @@ void Form1::Timer1_Timer()
             loadNextNow = !GridFilledOnce;
         } else {
             ++failuresInARow;
-            setWindowTitle(caption + QStringLiteral(" - Laden - Fehler"));
+            setWindowTitle(shownCaption + QStringLiteral(" - Laden - Fehler"));
             platform::ShowMessage(windowTitle());
             loadNextNow = true;
         }
