@@ -7,6 +7,7 @@
 #include "platform/picture_loader.h"
 #include "platform/run_environment.h"
 #include "platform/timer.h"
+#include "test_files.h"
 #include "test_pictures.h"
 
 #include <QApplication>
@@ -29,20 +30,10 @@
 
 namespace {
 
+using testfiles::ContentsOf;
+using testfiles::WriteFile;
+
 const QString kQuestionTitle = QStringLiteral("ORBEL Picture Viewer");
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // Whether a file of exactly these name bytes exists; Qt's own file names
 // cannot hold every byte.
@@ -323,7 +314,7 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
     QCOMPARE(form1.Timer1->isEnabled(), timeControlOn == 1);
     QCOMPARE(form1.lblAngehalten->isHidden(), timeControlOn == 1);
     // A No answer leaves file and clipboard alone.
-    QCOMPARE(contentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
+    QCOMPARE(ContentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     for (const Question& question : std::as_const(m_questions)) {
         QCOMPARE(question.title, kQuestionTitle);
@@ -400,7 +391,7 @@ void TestActionWindow::deleteWithoutATrashAsksAgain()
     // A regular file where the home trash belongs leaves no trash for the file.
     const QString dataHome = picture(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(dataHome));
-    writeFile(dataHome + QStringLiteral("/Trash"), "not a folder");
+    WriteFile(dataHome + QStringLiteral("/Trash"), "not a folder");
     const QByteArray originalDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
     openOnTile0();
@@ -417,7 +408,7 @@ void TestActionWindow::deleteWithoutATrashAsksAgain()
     const bool deleted = answer == QMessageBox::Yes;
     QCOMPARE(QFileInfo::exists(picture(QStringLiteral("a.bmp"))), !deleted);
     QCOMPARE(m_program->form3.isVisible(), !deleted);
-    QCOMPARE(contentsOf(dataHome + QStringLiteral("/Trash")), QByteArray("not a folder"));
+    QCOMPARE(ContentsOf(dataHome + QStringLiteral("/Trash")), QByteArray("not a folder"));
 }
 
 void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
@@ -435,7 +426,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
     QCOMPARE(::rename(QFile::encodeName(picture(QStringLiteral("two.bmp"))).constData(),
                       replacement.constData()),
              0);
-    const QByteArray replacementBytes = contentsOf(QFile::decodeName(replacement));
+    const QByteArray replacementBytes = ContentsOf(QFile::decodeName(replacement));
 
     // The slide show puts a.bmp, b.bmp and both into the four tiles.
     Form1& form1 = m_program->form1;
@@ -467,7 +458,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
     answerSaveDialog(target.filePath(QStringLiteral("copy.png")));
     m_program->form3.cmdKopieren->click();
     QCOMPARE(m_dialogFileName, shown);
-    QCOMPARE(contentsOf(target.filePath(QStringLiteral("copy.png"))), replacementBytes);
+    QCOMPARE(ContentsOf(target.filePath(QStringLiteral("copy.png"))), replacementBytes);
     m_program->form3.cmdAbbrechen->click();
 
     form1.AbfrageFormLaden(2);
@@ -515,18 +506,24 @@ void TestActionWindow::clipboardFailureLeavesItEmpty_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QByteArray>("contents"); // written under the caption's name; empty: no file
-    QTest::newRow("not a picture") << QStringLiteral("[3] notes.png") << QByteArray("just text");
-    QTest::newRow("removed") << QStringLiteral("[3] gone.png") << QByteArray();
-    QTest::newRow("no name in the caption") << QStringLiteral("a.bmp") << QByteArray();
+    QTest::addColumn<bool>("fifo");           // a FIFO under the caption's name
+    QTest::newRow("not a picture")
+        << QStringLiteral("[3] notes.png") << QByteArray("just text") << false;
+    QTest::newRow("removed") << QStringLiteral("[3] gone.png") << QByteArray() << false;
+    QTest::newRow("turned FIFO") << QStringLiteral("[3] pipe.png") << QByteArray() << true;
+    QTest::newRow("no name in the caption") << QStringLiteral("a.bmp") << QByteArray() << false;
 }
 
 void TestActionWindow::clipboardFailureLeavesItEmpty()
 {
     QFETCH(QString, caption);
     QFETCH(QByteArray, contents);
+    QFETCH(bool, fifo);
     const QString name = FileNameFromCaption(caption);
     if (!contents.isEmpty())
-        writeFile(picture(name), contents);
+        WriteFile(picture(name), contents);
+    if (fifo) // nothing writes to it: reading it would block for ever
+        QCOMPARE(::mkfifo(QFile::encodeName(picture(name)).constData(), 0600), 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("older content"));
     m_program->form1.lbl[0]->setText(caption);
     openOnTile0();
@@ -584,12 +581,12 @@ void TestActionWindow::copy()
     QFETCH(QByteArray, oldTarget);
     QFETCH(bool, fails);
     QTemporaryDir targetFolder;
-    writeFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
+    WriteFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
     target.replace(QStringLiteral("{target}"), targetFolder.path())
         .replace(QStringLiteral("{pictures}"), m_pictures->path());
     if (!oldTarget.isEmpty())
-        writeFile(target, oldTarget);
-    const QByteArray picture = contentsOf(this->picture(QStringLiteral("a.bmp")));
+        WriteFile(target, oldTarget);
+    const QByteArray picture = ContentsOf(this->picture(QStringLiteral("a.bmp")));
     const bool targetExisted = QFileInfo::exists(target);
     const QStringList targetFolderBefore = QDir(targetFolder.path()).entryList(QDir::Files);
     m_program->form1.lbl[0]->setText(QStringLiteral("[1] ") + source);
@@ -605,11 +602,11 @@ void TestActionWindow::copy()
     if (fails) {
         QCOMPARE(m_answerer->seen().last().text, QStringLiteral("error"));
         QCOMPARE(m_answerer->seen().last().title, QStringLiteral("Viewer"));
-        QCOMPARE(contentsOf(target), oldTarget);
+        QCOMPARE(ContentsOf(target), oldTarget);
         QCOMPARE(m_program->module1.CopyTargetDir, QString());
     } else {
         QCOMPARE(m_answerer->seen().size(), targetExisted ? 1 : 0); // the replace question
-        QCOMPARE(contentsOf(target), picture);
+        QCOMPARE(ContentsOf(target), picture);
         QCOMPARE(m_program->module1.CopyTargetDir, QFileInfo(target).absolutePath() + '/');
     }
     // No temporary file is left behind, the picture is untouched and the
@@ -617,7 +614,7 @@ void TestActionWindow::copy()
     QCOMPARE(QDir(targetFolder.path()).entryList(QDir::Files).size(),
              targetFolderBefore.size() + (fails || targetExisted ? 0 : 1));
     QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
-    QCOMPARE(contentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
+    QCOMPARE(ContentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
     QCOMPARE(QDir::currentPath(), QDir(m_pictures->path()).canonicalPath());
     QVERIFY(m_program->form3.isVisible());
 }

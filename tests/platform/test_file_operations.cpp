@@ -3,6 +3,7 @@
 #include "platform/run_environment.h"
 #include "platform/trash.h"
 #include "private_mounts.h"
+#include "test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,18 +21,8 @@ using platform::TrashOutcome;
 
 namespace {
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
+using testfiles::ContentsOf;
+using testfiles::WriteFile;
 
 // Bytes that differ from place to place, so a shifted copy shows.
 QByteArray pattern(qsizetype size)
@@ -150,11 +141,11 @@ bool TestFileOperations::makeReadOnly(const QString& relative)
 
 QByteArray TestFileOperations::recordedPath(const QString& record)
 {
-    const QList<QByteArray> lines = contentsOf(record).split('\n');
+    const QList<QByteArray> lines = ContentsOf(record).split('\n');
     // Three lines and the final line break: nothing cut short.
     if (lines.size() != 4 || lines[0] != "[Trash Info]" || !lines[1].startsWith("Path=") ||
         !lines[3].isEmpty())
-        return "malformed: " + contentsOf(record);
+        return "malformed: " + ContentsOf(record);
     static const QRegularExpression date(
         QStringLiteral("^DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
     if (!date.match(QString::fromLatin1(lines[2])).hasMatch())
@@ -220,13 +211,13 @@ void TestFileOperations::copy()
     const QByteArray old = "old bytes";
     QVERIFY(QDir().mkpath(path(QStringLiteral("pictures"))));
     QString source = path(QStringLiteral("pictures/pic.bin"));
-    writeFile(source, picture);
+    WriteFile(source, picture);
     if (fault == CopyCase::DiskFull)
         QVERIFY(mountTmpfs(QStringLiteral("target"), 128 * 1024));
     QVERIFY(QDir().mkpath(path(QStringLiteral("target"))));
     QString target = path(QStringLiteral("target/pic.bin"));
     if (fault != CopyCase::NewTarget)
-        writeFile(target, old);
+        WriteFile(target, old);
     QVERIFY(::chmod(QFile::encodeName(target).constData(), 0604) == 0 ||
             fault == CopyCase::NewTarget);
 
@@ -285,24 +276,24 @@ void TestFileOperations::copy()
     QCOMPARE(entriesOf(path(QStringLiteral("target"))), after);
     switch (fault) {
     case CopyCase::NewTarget:
-        QCOMPARE(contentsOf(target), picture);
+        QCOMPARE(ContentsOf(target), picture);
         break;
     case CopyCase::OverOldTarget:
-        QCOMPARE(contentsOf(target), picture);
+        QCOMPARE(ContentsOf(target), picture);
         QCOMPARE(QFileInfo(target).permissions(), QFile::ReadOwner | QFile::WriteOwner |
                                                       QFile::ReadUser | QFile::WriteUser |
                                                       QFile::ReadOther);
         break;
     case CopyCase::OntoItself:
     case CopyCase::OntoALinkToItself:
-        QCOMPARE(contentsOf(source), picture);
+        QCOMPARE(ContentsOf(source), picture);
         QCOMPARE(QFileInfo(target).isSymLink(), fault == CopyCase::OntoALinkToItself);
         break;
     case CopyCase::OntoAFolder:
         QVERIFY(QFileInfo(target + QStringLiteral("/inside")).isDir());
         break;
     default:
-        QCOMPARE(contentsOf(target), old);
+        QCOMPARE(ContentsOf(target), old);
         break;
     }
 }
@@ -367,14 +358,14 @@ void TestFileOperations::trash()
         if (root.st_dev != here.st_dev)
             QSKIP("the temporary folder is not on the system disk");
         // A data folder that cannot be made: it would lie below a regular file.
-        writeFile(path(QStringLiteral("data")), "a file where the data folder belongs");
+        WriteFile(path(QStringLiteral("data")), "a file where the data folder belongs");
         dataHome = QStringLiteral("data/share");
     }
     qputenv("XDG_DATA_HOME", QFile::encodeName(path(dataHome)));
     const QString pictures = volume + QStringLiteral("pictures");
     QVERIFY(QDir().mkpath(path(pictures)));
     const QByteArray picture = pattern(1000);
-    writeFile(path(pictures + QStringLiteral("/pic.png")), picture);
+    WriteFile(path(pictures + QStringLiteral("/pic.png")), picture);
     if (fault != TrashCase::HomeTrashMissing && fault != TrashCase::NoHomeTrashOnTheSystemDisk &&
         !otherDevice) {
         QVERIFY(QDir().mkpath(path(dataHome + QStringLiteral("/Trash/files"))));
@@ -430,7 +421,7 @@ void TestFileOperations::trash()
         // In place, or gone before; in either case no record is left anywhere.
         QCOMPARE(QFileInfo::exists(original), fault != TrashCase::FileGone);
         if (fault != TrashCase::FileGone)
-            QCOMPARE(contentsOf(original), picture);
+            QCOMPARE(ContentsOf(original), picture);
         for (const QString& records :
              {dataHome + QStringLiteral("/Trash/info"), QStringLiteral("volume/.Trash-0/info")})
             QCOMPARE(entriesOf(path(records)), QStringList());
@@ -439,7 +430,7 @@ void TestFileOperations::trash()
         return;
     }
     QVERIFY(!QFileInfo::exists(original));
-    QCOMPARE(contentsOf(path(trash + QStringLiteral("/files/pic.png"))), picture);
+    QCOMPARE(ContentsOf(path(trash + QStringLiteral("/files/pic.png"))), picture);
     QCOMPARE(entriesOf(path(trash + QStringLiteral("/info"))),
              QStringList{QStringLiteral("pic.png.trashinfo")});
     const QByteArray root = QFile::encodeName(QDir(m_root->path()).canonicalPath());
@@ -500,17 +491,17 @@ void TestFileOperations::trashKeepsTwoFilesOfOneName()
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
     QVERIFY(QDir::setCurrent(m_root->path()));
-    writeFile(path(QStringLiteral("pic.png")), "first");
+    WriteFile(path(QStringLiteral("pic.png")), "first");
     QCOMPARE(platform::MoveToTrash(QStringLiteral("pic.png")), TrashOutcome::Trashed);
-    writeFile(path(QStringLiteral("pic.png")), "second");
+    WriteFile(path(QStringLiteral("pic.png")), "second");
     // A file without a record takes the next name too.
-    writeFile(path(QStringLiteral("data/Trash/files/pic.png.2")), "stray");
+    WriteFile(path(QStringLiteral("data/Trash/files/pic.png.2")), "stray");
     QCOMPARE(platform::MoveToTrash(QStringLiteral("pic.png")), TrashOutcome::Trashed);
 
     const QString trash = path(QStringLiteral("data/Trash"));
-    QCOMPARE(contentsOf(trash + QStringLiteral("/files/pic.png")), QByteArray("first"));
-    QCOMPARE(contentsOf(trash + QStringLiteral("/files/pic.png.2")), QByteArray("stray"));
-    QCOMPARE(contentsOf(trash + QStringLiteral("/files/pic.png.3")), QByteArray("second"));
+    QCOMPARE(ContentsOf(trash + QStringLiteral("/files/pic.png")), QByteArray("first"));
+    QCOMPARE(ContentsOf(trash + QStringLiteral("/files/pic.png.2")), QByteArray("stray"));
+    QCOMPARE(ContentsOf(trash + QStringLiteral("/files/pic.png.3")), QByteArray("second"));
     QCOMPARE(
         entriesOf(trash + QStringLiteral("/info")),
         (QStringList{QStringLiteral("pic.png.3.trashinfo"), QStringLiteral("pic.png.trashinfo")}));
