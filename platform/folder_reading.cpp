@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -57,6 +58,11 @@ FolderEntries ReadFolder(const QString& folder, EntryKind kind,
     closedir(stream);
     result.readable = true;
     return result;
+}
+
+bool SetCurrentFolder(const QString& folder)
+{
+    return ::chdir(FileNameBytes(folder).constData()) == 0;
 }
 
 void SortByName(QStringList& names)

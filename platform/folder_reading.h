@@ -32,6 +32,9 @@ QString AbsoluteFolder(const QString& path);
 FolderEntries ReadFolder(const QString& folder, EntryKind kind,
                          const std::function<bool(QStringView)>& wanted = {});
 
+// Makes folder (a path as platform/file_name keeps names) the current folder.
+bool SetCurrentFolder(const QString& folder);
+
 // Sorts names by name, ignoring case; names equal but for case keep a
 // fixed order among themselves.
 void SortByName(QStringList& names);

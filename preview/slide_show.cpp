@@ -4,6 +4,7 @@
 #include "platform/drive_list_box.h"
 #include "platform/file_caption.h"
 #include "platform/file_list_box.h"
+#include "platform/folder_reading.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/message_box.h"
@@ -142,9 +143,10 @@ void Form1::cmdStart_Click()
     state.PictureDrive = Drive1->drive();
     // Picture files are opened by their bare names from here on; a folder
     // gone since it was listed must not leave them resolving elsewhere.
-    if (!QDir::setCurrent(state.PicturePath)) {
-        platform::ShowMessage(QStringLiteral("Cannot open the folder \"%1\".")
-                                  .arg(QDir::toNativeSeparators(state.PicturePath)));
+    if (!platform::SetCurrentFolder(state.PicturePath)) {
+        platform::ShowMessage(
+            QStringLiteral("Cannot open the folder \"%1\".")
+                .arg(platform::ShownFileName(QDir::toNativeSeparators(state.PicturePath))));
         KeyEsc(27);
         return;
     }

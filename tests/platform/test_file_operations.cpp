@@ -1,5 +1,6 @@
 #include "platform/file_name.h"
 #include "platform/file_operations.h"
+#include "platform/folder_reading.h"
 #include "platform/run_environment.h"
 #include "platform/trash.h"
 #include "private_mounts.h"
@@ -85,6 +86,7 @@ private slots:
 
     void namesKeepTheirBytes_data();
     void namesKeepTheirBytes();
+    void foldersNamedByBytesAreReadAndEntered();
     void copy_data();
     void copy();
     void trash_data();
@@ -180,6 +182,27 @@ void TestFileOperations::namesKeepTheirBytes()
     const QString name = platform::FileNameFromBytes(bytes);
     QCOMPARE(platform::FileNameBytes(name), bytes);
     QCOMPARE(platform::ShownFileName(name), shown);
+}
+
+void TestFileOperations::foldersNamedByBytesAreReadAndEntered()
+{
+    const QByteArray folder = QFile::encodeName(QDir(m_root->path()).canonicalPath()) + "/d\xff";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    QCOMPARE(::close(::open((folder + "/x\xfe.bmp").constData(), O_WRONLY | O_CREAT, 0600)), 0);
+    const QString kept = platform::FileNameFromBytes(folder);
+
+    const platform::FolderEntries files =
+        platform::ReadFolder(kept, platform::EntryKind::RegularFile);
+    QVERIFY(files.readable);
+    QCOMPARE(files.names, QStringList{platform::FileNameFromBytes("x\xfe.bmp")});
+    QVERIFY(platform::SetCurrentFolder(kept));
+    char current[4096];
+    QVERIFY(::getcwd(current, sizeof current));
+    QCOMPARE(QByteArray(current), folder);
+    QVERIFY(QDir::setCurrent(m_originalFolder));
+    // Qt's own removal of the temporary folder cannot name them.
+    QCOMPARE(::unlink((folder + "/x\xfe.bmp").constData()), 0);
+    QCOMPARE(::rmdir(folder.constData()), 0);
 }
 
 void TestFileOperations::copy_data()
