@@ -6,6 +6,7 @@
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
+#include "platform/file_name.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
@@ -252,7 +253,7 @@ void Form1::AnfangenMit()
     if (File1->listIndex() == -1)
         File1->setListIndex(0); // raises File1's click event, which runs this once more
     const int index = File1->listIndex();
-    lblAnfangenMit->setText(TileCaption(index, File1->list(index)));
+    lblAnfangenMit->setText(platform::ShownFileName(TileCaption(index, File1->list(index))));
 }
 
 void Form1::Form_Activate()

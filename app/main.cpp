@@ -1,9 +1,11 @@
 #include "app/program.h"
+#include "platform/run_environment.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    const platform::RunEnvironment environment;
     QApplication application(argc, argv);
     // Message boxes without a title of their own bear the application's name.
     QApplication::setApplicationName(QStringLiteral("Viewer"));

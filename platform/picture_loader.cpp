@@ -1,15 +1,13 @@
 #include "platform/picture_loader.h"
 
 #include "platform/largest_icon.h"
+#include "platform/posix_file.h"
 #include "platform/svg/svg_screen.h"
 
 #include <QFileInfo>
 #include <QtEndian>
 #include <QtPlugin>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // The metafile and PNG readers are linked in statically; importing them
@@ -101,29 +99,10 @@ PictureReader::PictureReader(const QString& fileName)
 
 bool PictureReader::openRegularFile(const QString& fileName)
 {
-    const QByteArray path = QFile::encodeName(fileName);
     struct stat info;
-    if (::stat(path.constData(), &info) != 0) {
-        m_error = qt_error_string(errno);
+    const int fd = OpenRegularFile(fileName, &info, &m_error);
+    if (fd < 0)
         return false;
-    }
-    const QString notAFile = QStringLiteral("Not a regular file");
-    if (!S_ISREG(info.st_mode)) {
-        m_error = notAFile;
-        return false;
-    }
-    // Should the name have become a pipe since the check above, a
-    // non-blocking open cannot hang, and the second check refuses it.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        m_error = qt_error_string(errno);
-        return false;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        m_error = notAFile;
-        return false;
-    }
     if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         m_error = m_file.errorString();

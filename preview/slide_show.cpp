@@ -2,7 +2,9 @@
 #include "app/program.h"
 #include "platform/auto_size_label.h"
 #include "platform/drive_list_box.h"
+#include "platform/file_caption.h"
 #include "platform/file_list_box.h"
+#include "platform/folder_reading.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/message_box.h"
@@ -84,7 +86,7 @@ void showCaption(Form1& form, int t, const QString& caption)
 {
     platform::AutoSizeLabel* label = form.lbl[t];
     const platform::ImageControl* tile = form.ImageObj[t];
-    label->setText(caption);
+    platform::ShowFileCaption(label, caption);
     const QPointF at = preview::CaptionPosition(
         QRectF(tile->leftTwips(), tile->topTwips(), tile->widthTwips(), tile->heightTwips()),
         platform::PixelsToTwipsX(label->width()), platform::PixelsToTwipsY(label->height()),
@@ -141,9 +143,10 @@ void Form1::cmdStart_Click()
     state.PictureDrive = Drive1->drive();
     // Picture files are opened by their bare names from here on; a folder
     // gone since it was listed must not leave them resolving elsewhere.
-    if (!QDir::setCurrent(state.PicturePath)) {
-        platform::ShowMessage(QStringLiteral("Cannot open the folder \"%1\".")
-                                  .arg(QDir::toNativeSeparators(state.PicturePath)));
+    if (!platform::SetCurrentFolder(state.PicturePath)) {
+        platform::ShowMessage(
+            QStringLiteral("Cannot open the folder \"%1\".")
+                .arg(platform::ShownFileName(QDir::toNativeSeparators(state.PicturePath))));
         KeyEsc(27);
         return;
     }
@@ -173,7 +176,8 @@ void Form1::Timer1_Timer()
 
         state.CurrentFileName = File1->list(File1->listIndex());
         const QString caption = TileCaption(File1->listIndex(), state.CurrentFileName);
-        setWindowTitle(caption + QStringLiteral(" - Laden"));
+        const QString shownCaption = platform::ShownFileName(caption);
+        setWindowTitle(shownCaption + QStringLiteral(" - Laden"));
         const int t = NextTile;
         platform::ImageControl* tile = ImageObj[t];
         tile->hide();
@@ -181,7 +185,7 @@ void Form1::Timer1_Timer()
         if (loadIntoTile(*this, t, state.CurrentFileName)) {
             failuresInARow = 0;
             state.TileState[t] = 1;
-            setWindowTitle(caption);
+            setWindowTitle(shownCaption);
             showCaption(*this, t, caption);
             tile->show();
             QCoreApplication::processEvents();
@@ -194,7 +198,7 @@ void Form1::Timer1_Timer()
             loadNextNow = !GridFilledOnce;
         } else {
             ++failuresInARow;
-            setWindowTitle(caption + QStringLiteral(" - Laden - Fehler"));
+            setWindowTitle(shownCaption + QStringLiteral(" - Laden - Fehler"));
             platform::ShowMessage(windowTitle());
             loadNextNow = true;
         }
