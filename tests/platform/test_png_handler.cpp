@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -161,6 +162,7 @@ private slots:
     void shrinksWhileDecoding_data();
     void shrinksWhileDecoding();
     void reportsSizeBeforeDecoding();
+    void refusesPicturesBeyondTheAllocationLimit();
     void keepsTheColourSpace_data();
     void keepsTheColourSpace();
     void loaderReadsPngWithIt();
@@ -296,6 +298,20 @@ void TestPngHandler::reportsSizeBeforeDecoding()
     text.setData("Not a picture at all.");
     text.open(QIODevice::ReadOnly);
     QVERIFY(!platform::png::PngHandler::canRead(&text));
+}
+
+// The whole picture counts, also when only a smaller one is made from it.
+void TestPngHandler::refusesPicturesBeyondTheAllocationLimit()
+{
+    const QByteArray png = Generate({{600, 600}, 2, 8, false}, false).bytes; // 1.4 MB decoded
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const QImage whole = Decode(png);
+    const QImage small = Decode(png, {60, 60});
+    QImageReader::setAllocationLimit(limit);
+    QVERIFY(whole.isNull());
+    QVERIFY(small.isNull());
+    QCOMPARE(Decode(png, {60, 60}).size(), QSize(60, 60));
 }
 
 void TestPngHandler::keepsTheColourSpace_data()
