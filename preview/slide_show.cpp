@@ -18,35 +18,17 @@
 
 namespace {
 
-// The size (twips) a tile takes for a picture shown at its own size: the
-// picture plus the tile's one-pixel frame on each side when it has one.
-QSizeF ownTileSize(QSize ownPixels, bool framed)
-{
-    const int frame = framed ? 2 : 0;
-    return {platform::PixelsToTwipsX(ownPixels.width() + frame),
-            platform::PixelsToTwipsY(ownPixels.height() + frame)};
-}
-
-// The pixels a tile of this size (twips) draws its picture into: the tile
-// less its frame.
-QSize drawnPixels(const preview::ShownSize& shown, bool framed)
-{
-    const int frame = framed ? 2 : 0;
-    return {qMax(1, platform::TwipsToPixelsX(shown.width) - frame),
-            qMax(1, platform::TwipsToPixelsY(shown.height) - frame)};
-}
-
 // Loads a picture file into a tile, fitted into the tile's cell and centred
 // there, and brings the tile to the front. False when the file cannot be read;
 // the tile then keeps its previous picture.
 bool loadIntoTile(Form1& form, int t, const QString& fileName)
 {
     platform::ImageControl* tile = form.ImageObj[t];
-    const bool framed = tile->borderStyle() != 0;
+    // The picture's own size is fitted; its frame is the tile's, not the picture's.
     const auto fit = [&](QSize ownPixels) {
-        const QSizeF own = ownTileSize(ownPixels, framed);
-        return preview::FitPicture(own.width(), own.height(), form.TileWidth, form.TileHeight,
-                                   form.TileCount, form.chkAnpassen->isChecked());
+        return preview::FitPicture(platform::PixelsToTwipsX(ownPixels.width()),
+                                   platform::PixelsToTwipsY(ownPixels.height()), form.TileWidth,
+                                   form.TileHeight, form.TileCount, form.chkAnpassen->isChecked());
     };
     platform::PictureReader reader(fileName);
     // In a grid of several tiles a picture that is shown smaller is decoded
@@ -56,7 +38,7 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     if (form.TileCount > 1 && reader.ownSize().isValid()) {
         const preview::ShownSize shown = fit(reader.ownSize());
         if (shown.stretch)
-            decodeSize = drawnPixels(shown, framed);
+            decodeSize = tile->pictureSizeFor({shown.width, shown.height});
     }
     const platform::LoadResult loaded = reader.read(decodeSize);
     if (!loaded.ok())
@@ -64,9 +46,12 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     tile->setPicture(loaded.picture);
     const preview::ShownSize shown = fit(loaded.picture.ownSize());
     tile->setStretch(shown.stretch);
+    // A picture shown at its own size keeps it, and the tile adds its frame around it.
+    const QSizeF size = shown.stretch ? QSizeF(shown.width, shown.height)
+                                      : tile->ownSizeTwips(loaded.picture.image().size());
     const QPointF at = preview::CentreInCell(t, form.TilesPerSide, form.TileWidth, form.TileHeight,
-                                             shown.width, shown.height);
-    tile->moveTwips(at.x(), at.y(), shown.width, shown.height);
+                                             size.width(), size.height());
+    tile->moveTwips(at.x(), at.y(), size.width(), size.height());
     tile->bringToFront();
     return true;
 }
