@@ -65,6 +65,7 @@ void Form1::createSettingsControls()
     Label1 = platform::CreateControl<QLabel>(this, "Label1", 720, 5880, 1695, 255,
                                              QStringLiteral("Zuerst zeigen:"));
     lblAnfangenMit = platform::CreateControl<QLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
+    lblAnfangenMit->setTextFormat(Qt::PlainText); // a file name, never markup
 
     chkAnpassen = platform::CreateControl<QCheckBox>(this, "chkAnpassen", 4560, 840, 2175, 255,
                                                      QStringLiteral("zu große Bilder anpassen"));

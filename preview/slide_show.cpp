@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
+#include "platform/window_title.h"
 #include "preview/fitting.h"
 
 #include <QCheckBox>
@@ -158,7 +159,7 @@ void Form1::Timer1_Timer()
 
         state.CurrentFileName = File1->list(File1->listIndex());
         const QString caption = TileCaption(File1->listIndex(), state.CurrentFileName);
-        setWindowTitle(caption + QStringLiteral(" - Laden"));
+        setWindowTitle(platform::LiteralWindowTitle(caption + QStringLiteral(" - Laden")));
         const int t = NextTile;
         platform::ImageControl* tile = ImageObj[t];
         tile->hide();
@@ -166,7 +167,7 @@ void Form1::Timer1_Timer()
         if (loadIntoTile(*this, t, state.CurrentFileName)) {
             failuresInARow = 0;
             state.TileState[t] = 1;
-            setWindowTitle(caption);
+            setWindowTitle(platform::LiteralWindowTitle(caption));
             showCaption(*this, t, caption);
             tile->show();
             QCoreApplication::processEvents();
@@ -179,8 +180,9 @@ void Form1::Timer1_Timer()
             loadNextNow = !GridFilledOnce;
         } else {
             ++failuresInARow;
-            setWindowTitle(caption + QStringLiteral(" - Laden - Fehler"));
-            platform::ShowMessage(windowTitle());
+            const QString failure = caption + QStringLiteral(" - Laden - Fehler");
+            setWindowTitle(platform::LiteralWindowTitle(failure));
+            platform::ShowMessage(failure);
             loadNextNow = true;
         }
 

@@ -6,6 +6,7 @@
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "shown_text.h"
 #include "test_pictures.h"
 
 #include <QApplication>
@@ -82,6 +83,8 @@ private slots:
     void framedPictureFitsByItsOwnSize_data();
     void framedPictureFitsByItsOwnSize();
     void snapshotHoldsNoCaption();
+    void namesShowAsTheyAre_data();
+    void namesShowAsTheyAre();
     void emptyIntervalBecomesZero();
     void emptyListRefusesToStart();
     void vanishedFolderRefusesToStart();
@@ -424,6 +427,39 @@ void TestSlideShow::snapshotHoldsNoCaption()
         plain.fill(colour);
         QCOMPARE(snapshot, plain);
     }
+}
+
+void TestSlideShow::namesShowAsTheyAre_data()
+{
+    showntext::AddHostileNameRows();
+}
+
+void TestSlideShow::namesShowAsTheyAre()
+{
+    QFETCH(QString, name);
+    testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen, "BMP");
+    testpictures::Write(path(QStringLiteral("other.bmp")), QSize(40, 30), Qt::red);
+    const QString broken = QStringLiteral("zz") + name; // listed last
+    writeBroken(path(broken));
+    Form1& form = start();
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    const QString caption = QStringLiteral("[1] ") + name;
+    QCOMPARE(showntext::Of(form.lblAnfangenMit), caption);
+
+    form.cmdStart_Click();
+    QCOMPARE(showntext::Of(form.lbl[0]), caption);
+    QCOMPARE(showntext::TitleOf(&form), caption);
+    QCOMPARE(showntext::Of(form.lblAnfangenMit), QStringLiteral("[2] other.bmp"));
+
+    form.Timer1_Timer(); // other.bmp
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Ok);
+    form.Timer1_Timer(); // the broken file
+    const QString failure = QStringLiteral("[3] %1 - Laden - Fehler").arg(broken);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].shown, failure);
+    QCOMPARE(showntext::TitleOf(&form), failure);
 }
 
 void TestSlideShow::emptyIntervalBecomesZero()
