@@ -6,6 +6,7 @@
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
+#include "platform/frame_box.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,9 +90,9 @@ void Form1::createSettingsControls()
     lblInterval2 = platform::CreateControl<QLabel>(this, "lblInterval2", 6180, 3180, 315, 255,
                                                    QStringLiteral("Sek"));
 
-    frmAnzBilder =
-        platform::CreateControl<QGroupBox>(this, "frmAnzBilder", 4320, 3720, 2535, 600,
-                                           QStringLiteral("Anzahl Bilder im Vorschaufenster"));
+    frmAnzBilder = platform::CreateControl<platform::FrameBox>(
+        this, "frmAnzBilder", 4320, 3720, 2535, 600,
+        QStringLiteral("Anzahl Bilder im Vorschaufenster"));
     optEins = platform::CreateControl<QRadioButton>(frmAnzBilder, "optEins", 240, 240, 375, 255,
                                                     QStringLiteral("1"));
     optVier = platform::CreateControl<QRadioButton>(frmAnzBilder, "optVier", 720, 240, 375, 255,

@@ -1,8 +1,10 @@
 #include "app/program.h"
+#include "caption_fit.h"
 #include "platform/auto_size_label.h"
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
+#include "platform/frame_box.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
@@ -175,6 +177,31 @@ private slots:
         QWidget* widget = program.form1.findChild<QWidget*>(control);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), geometry);
+    }
+
+    // With the fonts the machine has, no caption of any window is cut off.
+    void everyCaptionFitsItsControl_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "Form1";
+        QTest::newRow("action window") << "Form3";
+        QTest::newRow("help window") << "Form4";
+    }
+    void everyCaptionFitsItsControl()
+    {
+        QFETCH(QString, window);
+        Program program;
+        program.form1.Load();
+        const QWidget* loaded = &program.form1;
+        if (window == QLatin1String("Form3")) {
+            program.form3.Load();
+            loaded = &program.form3;
+        } else if (window == QLatin1String("Form4")) {
+            program.form4.Load();
+            loaded = &program.form4;
+        }
+        const QStringList cut = CaptionsThatDoNotFit(loaded);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
     }
 
     void followsTheTabOrder()
