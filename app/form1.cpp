@@ -111,6 +111,9 @@ void Form1::createSettingsControls()
                                                    QStringLiteral("Beenden"));
     cmdHilfe = platform::CreateControl<QPushButton>(this, "cmdHilfe", 5820, 5400, 1035, 495,
                                                     QStringLiteral("Hilfe"));
+    // Enter presses the button that has the focus, as Space does.
+    for (QPushButton* button : {cmdStart, cmdMinimieren, cmdEnde, cmdHilfe})
+        button->setAutoDefault(true);
 }
 
 void Form1::createPreviewControls()

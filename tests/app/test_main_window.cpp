@@ -1,5 +1,6 @@
 #include "app/program.h"
 #include "caption_fit.h"
+#include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -321,6 +323,32 @@ private slots:
         QTest::mouseClick(form.cmdMinimieren, Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QStringLiteral("ORBEL Picture Viewer"));
         QVERIFY(form.isMinimized());
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"cmdStart", "cmdMinimieren", "cmdEnde", "cmdHilfe"}) {
+            QTest::addRow("%s, Return", name) << name << int(Qt::Key_Return);
+            QTest::addRow("%s, keypad Enter", name) << name << int(Qt::Key_Enter);
+        }
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        Program program;
+        program.form1.Load();
+        auto* pressed = program.form1.findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+        QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+        ModalAnswerer answerer;
+        answerer.answerMessage(QMessageBox::Ok); // Launch: no file in the empty folder
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(clicks.count(), 1);
     }
 
     void exitAndEscInThePatternBoxUnloadTheWindow_data()
