@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <cctype>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,12 +45,9 @@ QString unescapeHex(const QString& name)
     const QByteArray bytes = QFile::encodeName(name);
     QByteArray plain;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        bool ok = false;
-        const int value = i + 3 < bytes.size() && bytes[i] == '\\' && bytes[i + 1] == 'x'
-                              ? bytes.mid(i + 2, 2).toInt(&ok, 16)
-                              : 0;
-        if (ok) {
-            plain += char(value);
+        if (i + 3 < bytes.size() && bytes[i] == '\\' && bytes[i + 1] == 'x' &&
+            std::isxdigit(uchar(bytes[i + 2])) && std::isxdigit(uchar(bytes[i + 3]))) {
+            plain += char(bytes.mid(i + 2, 2).toInt(nullptr, 16));
             i += 3;
         } else {
             plain += bytes[i];
