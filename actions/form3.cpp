@@ -47,6 +47,7 @@ Form3::Form3(Program& program)
     lblImage = platform::CreateControl<QLabel>(this, "lblImage", 720, 240, 4005, 375);
     lblImage->setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     lblImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblImage->setTextFormat(Qt::PlainText); // a file name, never markup
     platform::SetBackground(lblImage, QColor(224, 224, 224));
 
     cmdLoeschen = button(this, "cmdLoeschen", QString::fromUtf8("Löschen"), 720, 840);

@@ -7,6 +7,7 @@
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
 #include "platform/file_name.h"
+#include "platform/frame_box.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +66,7 @@ void Form1::createSettingsControls()
     Label1 = platform::CreateControl<QLabel>(this, "Label1", 720, 5880, 1695, 255,
                                              QStringLiteral("Zuerst zeigen:"));
     lblAnfangenMit = platform::CreateControl<QLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
+    lblAnfangenMit->setTextFormat(Qt::PlainText); // a file name, never markup
 
     chkAnpassen = platform::CreateControl<QCheckBox>(this, "chkAnpassen", 4560, 840, 2175, 255,
                                                      QStringLiteral("zu große Bilder anpassen"));
@@ -90,9 +91,9 @@ void Form1::createSettingsControls()
     lblInterval2 = platform::CreateControl<QLabel>(this, "lblInterval2", 6180, 3180, 315, 255,
                                                    QStringLiteral("Sek"));
 
-    frmAnzBilder =
-        platform::CreateControl<QGroupBox>(this, "frmAnzBilder", 4320, 3720, 2535, 600,
-                                           QStringLiteral("Anzahl Bilder im Vorschaufenster"));
+    frmAnzBilder = platform::CreateControl<platform::FrameBox>(
+        this, "frmAnzBilder", 4320, 3720, 2535, 600,
+        QStringLiteral("Anzahl Bilder im Vorschaufenster"));
     optEins = platform::CreateControl<QRadioButton>(frmAnzBilder, "optEins", 240, 240, 375, 255,
                                                     QStringLiteral("1"));
     optVier = platform::CreateControl<QRadioButton>(frmAnzBilder, "optVier", 720, 240, 375, 255,
@@ -111,6 +112,9 @@ void Form1::createSettingsControls()
                                                    QStringLiteral("Beenden"));
     cmdHilfe = platform::CreateControl<QPushButton>(this, "cmdHilfe", 5820, 5400, 1035, 495,
                                                     QStringLiteral("Hilfe"));
+    // Enter presses the button that has the focus, as Space does.
+    for (QPushButton* button : {cmdStart, cmdMinimieren, cmdEnde, cmdHilfe})
+        button->setAutoDefault(true);
 }
 
 void Form1::createPreviewControls()

@@ -6,7 +6,6 @@
 class Program;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -16,6 +15,7 @@ class AutoSizeLabel;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FrameBox;
 class ImageControl;
 class MaskedEdit;
 class Timer;
@@ -113,7 +113,7 @@ public:
     QLabel* lblInterval;
     platform::MaskedEdit* txtInterval;
     QLabel* lblInterval2;
-    QGroupBox* frmAnzBilder;
+    platform::FrameBox* frmAnzBilder;
     QRadioButton* optEins;
     QRadioButton* optVier;
     QRadioButton* optSechzehn;

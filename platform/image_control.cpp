@@ -45,12 +45,23 @@ void ImageControl::setBorderStyle(int style)
     update();
 }
 
+QSizeF ImageControl::ownSizeTwips(QSize picturePixels) const
+{
+    return {PixelsToTwipsX(picturePixels.width() + frameExtent()),
+            PixelsToTwipsY(picturePixels.height() + frameExtent())};
+}
+
+QSize ImageControl::pictureSizeFor(QSizeF controlTwips) const
+{
+    return {qMax(1, TwipsToPixelsX(controlTwips.width()) - frameExtent()),
+            qMax(1, TwipsToPixelsY(controlTwips.height()) - frameExtent())};
+}
+
 void ImageControl::takeOwnSize()
 {
-    const int border = m_borderStyle ? 2 : 0;
-    const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.image().size();
-    m_width = PixelsToTwipsX(own.width() + border);
-    m_height = PixelsToTwipsY(own.height() + border);
+    const QSizeF own = ownSizeTwips(m_picture.isNull() ? QSize(0, 0) : m_picture.image().size());
+    m_width = own.width();
+    m_height = own.height();
     applyGeometry();
 }
 
@@ -78,7 +89,8 @@ void ImageControl::applyGeometry()
 
 QRect ImageControl::pictureRect() const
 {
-    return m_borderStyle ? rect().adjusted(1, 1, -1, -1) : rect();
+    const int inset = m_borderStyle ? kFrameWidth : 0;
+    return rect().adjusted(inset, inset, -inset, -inset);
 }
 
 void ImageControl::paintEvent(QPaintEvent*)
@@ -95,7 +107,8 @@ void ImageControl::paintEvent(QPaintEvent*)
     }
     if (m_borderStyle) {
         painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        for (int ring = 0; ring < kFrameWidth; ++ring)
+            painter.drawRect(rect().adjusted(ring, ring, -1 - ring, -1 - ring));
     }
 }
 

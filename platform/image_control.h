@@ -30,6 +30,17 @@ public:
     int borderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
 
+    // The thin frame's thickness in pixels, on every side of the picture.
+    static constexpr int kFrameWidth = 1;
+    // Pixels the frame adds to the control's width and to its height.
+    int frameExtent() const { return m_borderStyle ? 2 * kFrameWidth : 0; }
+    // The size (twips) the control takes for a picture of this many pixels
+    // shown at its own size: the picture and its frame.
+    QSizeF ownSizeTwips(QSize picturePixels) const;
+    // The pixels a picture is drawn into when the control is this large
+    // (twips): the control less its frame.
+    QSize pictureSizeFor(QSizeF controlTwips) const;
+
     double leftTwips() const { return m_left; }
     double topTwips() const { return m_top; }
     double widthTwips() const { return m_width; }

@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
+#include "platform/window_title.h"
 #include "preview/fitting.h"
 
 #include <QCheckBox>
@@ -20,35 +21,17 @@
 
 namespace {
 
-// The size (twips) a tile takes for a picture shown at its own size: the
-// picture plus the tile's one-pixel frame on each side when it has one.
-QSizeF ownTileSize(QSize ownPixels, bool framed)
-{
-    const int frame = framed ? 2 : 0;
-    return {platform::PixelsToTwipsX(ownPixels.width() + frame),
-            platform::PixelsToTwipsY(ownPixels.height() + frame)};
-}
-
-// The pixels a tile of this size (twips) draws its picture into: the tile
-// less its frame.
-QSize drawnPixels(const preview::ShownSize& shown, bool framed)
-{
-    const int frame = framed ? 2 : 0;
-    return {qMax(1, platform::TwipsToPixelsX(shown.width) - frame),
-            qMax(1, platform::TwipsToPixelsY(shown.height) - frame)};
-}
-
 // Loads a picture file into a tile, fitted into the tile's cell and centred
 // there, and brings the tile to the front. False when the file cannot be read;
 // the tile then keeps its previous picture.
 bool loadIntoTile(Form1& form, int t, const QString& fileName)
 {
     platform::ImageControl* tile = form.ImageObj[t];
-    const bool framed = tile->borderStyle() != 0;
+    // The picture's own size is fitted; its frame is the tile's, not the picture's.
     const auto fit = [&](QSize ownPixels) {
-        const QSizeF own = ownTileSize(ownPixels, framed);
-        return preview::FitPicture(own.width(), own.height(), form.TileWidth, form.TileHeight,
-                                   form.TileCount, form.chkAnpassen->isChecked());
+        return preview::FitPicture(platform::PixelsToTwipsX(ownPixels.width()),
+                                   platform::PixelsToTwipsY(ownPixels.height()), form.TileWidth,
+                                   form.TileHeight, form.TileCount, form.chkAnpassen->isChecked());
     };
     platform::PictureReader reader(fileName);
     // In a grid of several tiles a picture that is shown smaller is decoded
@@ -58,7 +41,7 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     if (form.TileCount > 1 && reader.ownSize().isValid()) {
         const preview::ShownSize shown = fit(reader.ownSize());
         if (shown.stretch)
-            decodeSize = drawnPixels(shown, framed);
+            decodeSize = tile->pictureSizeFor({shown.width, shown.height});
     }
     const platform::LoadResult loaded = reader.read(decodeSize);
     if (!loaded.ok())
@@ -66,9 +49,12 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     tile->setPicture(loaded.picture);
     const preview::ShownSize shown = fit(loaded.picture.ownSize());
     tile->setStretch(shown.stretch);
+    // A picture shown at its own size keeps it, and the tile adds its frame around it.
+    const QSizeF size = shown.stretch ? QSizeF(shown.width, shown.height)
+                                      : tile->ownSizeTwips(loaded.picture.image().size());
     const QPointF at = preview::CentreInCell(t, form.TilesPerSide, form.TileWidth, form.TileHeight,
-                                             shown.width, shown.height);
-    tile->moveTwips(at.x(), at.y(), shown.width, shown.height);
+                                             size.width(), size.height());
+    tile->moveTwips(at.x(), at.y(), size.width(), size.height());
     tile->bringToFront();
     return true;
 }
@@ -177,7 +163,7 @@ void Form1::Timer1_Timer()
         state.CurrentFileName = File1->list(File1->listIndex());
         const QString caption = TileCaption(File1->listIndex(), state.CurrentFileName);
         const QString shownCaption = platform::ShownFileName(caption);
-        setWindowTitle(shownCaption + QStringLiteral(" - Laden"));
+        setWindowTitle(platform::LiteralWindowTitle(shownCaption + QStringLiteral(" - Laden")));
         const int t = NextTile;
         platform::ImageControl* tile = ImageObj[t];
         tile->hide();
@@ -185,7 +171,7 @@ void Form1::Timer1_Timer()
         if (loadIntoTile(*this, t, state.CurrentFileName)) {
             failuresInARow = 0;
             state.TileState[t] = 1;
-            setWindowTitle(shownCaption);
+            setWindowTitle(platform::LiteralWindowTitle(shownCaption));
             showCaption(*this, t, caption);
             tile->show();
             QCoreApplication::processEvents();
@@ -198,8 +184,9 @@ void Form1::Timer1_Timer()
             loadNextNow = !GridFilledOnce;
         } else {
             ++failuresInARow;
-            setWindowTitle(shownCaption + QStringLiteral(" - Laden - Fehler"));
-            platform::ShowMessage(windowTitle());
+            const QString failure = shownCaption + QStringLiteral(" - Laden - Fehler");
+            setWindowTitle(platform::LiteralWindowTitle(failure));
+            platform::ShowMessage(failure);
             loadNextNow = true;
         }
 

@@ -8,6 +8,7 @@
 #include "platform/run_environment.h"
 #include "platform/timer.h"
 #include "test_files.h"
+#include "shown_text.h"
 #include "test_pictures.h"
 
 #include <QApplication>
@@ -91,6 +92,8 @@ private slots:
     void copyDialogLeavesNoSettings();
     void minimizeLeavesTheTimeControlStopped();
     void exitReturnsToTheSettingsView();
+    void namesShowAsTheyAre_data();
+    void namesShowAsTheyAre();
 
 private:
     // Opens the action window on tile 0, with the time control running or not.
@@ -737,6 +740,27 @@ void TestActionWindow::exitReturnsToTheSettingsView()
     QVERIFY(form1.ImageObj[0]->isHidden());
     QVERIFY(!form1.cmbFileMuster->isHidden());
     QVERIFY(!form1.cmdStart->isHidden());
+}
+
+void TestActionWindow::namesShowAsTheyAre_data()
+{
+    showntext::AddHostileNameRows();
+}
+
+void TestActionWindow::namesShowAsTheyAre()
+{
+    QFETCH(QString, name);
+    testpictures::Write(picture(name), QSize(40, 30), Qt::blue, "BMP");
+    m_program->form1.lbl[0]->setText(QStringLiteral("[3] ") + name);
+    openOnTile0();
+    QCOMPARE(showntext::Of(m_program->form3.lblImage), QStringLiteral("[3] ") + name);
+
+    // The question names the file that would go, as it is named.
+    m_answerer->answerMessage(QMessageBox::No);
+    m_program->form3.cmdLoeschen->click();
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->seen()[0].shown, name + QStringLiteral(" delete?"));
+    QVERIFY(QFile::exists(picture(name)));
 }
 
 int main(int argc, char* argv[])
