@@ -134,11 +134,7 @@ private:
 
 QString TestSvgScreen::write(const QString& name, const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
 }
 
 // The outside content every hostile drawing reaches for, all of it red. The
