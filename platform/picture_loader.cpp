@@ -139,7 +139,9 @@ bool PictureReader::screenDrawing()
     if (format != "svg" && format != "svgz")
         return true;
     m_file.seek(0);
-    const svg::Screened screened = svg::ScreenSvg(m_file.read(svg::MaxDocumentBytes + 1));
+    // read() takes memory for as many bytes as it is asked for.
+    const qint64 bytes = qMin(m_file.size(), svg::MaxDocumentBytes + 1);
+    const svg::Screened screened = svg::ScreenSvg(m_file.read(bytes));
     if (!screened.ok()) {
         m_error = screened.error;
         return false;

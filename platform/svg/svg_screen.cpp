@@ -6,6 +6,7 @@
 #include "platform/svg/svg_tree.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QImageReader>
 
 namespace platform::svg {
@@ -26,7 +27,9 @@ bool IsDrawing(const QByteArray& bytes)
 }
 
 // The link an image keeps: a data: URL, re-encoded, with an embedded drawing
-// screened in turn; empty when the image must go without its link.
+// screened in turn; empty when the image must go without its link. Newer
+// renderers take the text of a link whose image does not decode for a file
+// name, so such a link goes too.
 QString ScreenImageLink(QStringView link, Budget& budget, int nesting)
 {
     std::optional<DataUrl> data = DecodeDataUrl(link);
@@ -40,6 +43,8 @@ QString ScreenImageLink(QStringView link, Budget& budget, int nesting)
             return {};
         *data = {"image/svg+xml", inner.document};
     }
+    if (QImage::fromData(data->content).isNull())
+        return {};
     return EncodeDataUrl(*data);
 }
 

@@ -4,6 +4,7 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
+#include "test_pictures.h"
 #include "wmf_builder.h"
 
 #include <QBuffer>
@@ -115,11 +116,7 @@ private:
 
 QString TestPictureLoader::write(const QString& name, const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
 }
 
 void TestPictureLoader::loadsEveryFormatByContent_data()

@@ -134,11 +134,7 @@ private:
 
 QString TestSvgScreen::write(const QString& name, const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
 }
 
 // The outside content every hostile drawing reaches for, all of it red. The
@@ -152,7 +148,8 @@ void TestSvgScreen::initTestCase()
     write("red.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\">"
                      "<rect id=\"r\" width=\"40\" height=\"30\" fill=\"red\"/></svg>");
     write("red.css", "rect { fill: red }");
-    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath("pipe.png")).constData(), 0600), 0);
+    for (const char* pipe : {"pipe.png", "data:;base64,AAAA"})
+        QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(pipe)).constData(), 0600), 0);
     QDir(m_dir.path()).mkdir("inner");
 }
 
@@ -198,6 +195,9 @@ void TestSvgScreen::showsNothingFromOutside_data()
     QTest::newRow("external entity")
         << "entity.svg"
         << Drawing("&outside;", "<!DOCTYPE svg [<!ENTITY outside SYSTEM \"red.svg\">]>");
+    // Newer renderers take such a link for a file name once its image fails.
+    QTest::newRow("embedded image that does not decode")
+        << "undecodable.svg" << Drawing(Image("data:;base64,AAAA"));
     // An embedded drawing is screened like the file itself.
     QTest::newRow("embedded drawing naming a file")
         << "embedded.svg" << Drawing(Image(DataUrl("image/svg+xml", Drawing(Image("red.png")))));
