@@ -248,31 +248,37 @@ QByteArray SvgImage(const QString& reference)
                    .arg(reference));
 }
 
-// Ten entities of ten of the one before: a billion laughs.
+// Nine definitions, each of ten references to the one before: a thousand
+// million copies of the first, for a reader that expands them all.
+QString TenfoldChain(const QString& open, const QString& reference, const QString& close)
+{
+    QString chain;
+    for (int level = 1; level < 10; ++level) {
+        chain += open.arg(level);
+        for (int i = 0; i < 10; ++i)
+            chain += reference.arg(level - 1);
+        chain += close;
+    }
+    return chain;
+}
+
+// A billion laughs.
 QByteArray SvgEntityBomb()
 {
-    QString prologue = QStringLiteral("<!DOCTYPE svg [\n<!ENTITY e0 \"ha\">\n");
-    for (int level = 1; level < 10; ++level) {
-        prologue += QStringLiteral("<!ENTITY e%1 \"").arg(level);
-        for (int i = 0; i < 10; ++i)
-            prologue += QStringLiteral("&e%1;").arg(level - 1);
-        prologue += QStringLiteral("\">\n");
-    }
-    prologue += QStringLiteral("]>\n");
+    const QString prologue = QStringLiteral("<!DOCTYPE svg [\n<!ENTITY e0 \"ha\">\n") +
+                             TenfoldChain(QStringLiteral("<!ENTITY e%1 \""),
+                                          QStringLiteral("&e%1;"), QStringLiteral("\">\n")) +
+                             QStringLiteral("]>\n");
     return Svg(QStringLiteral("<text y=\"20\">&e9;</text>"), prologue);
 }
 
-// Nine groups of ten uses of the group before: a billion rectangles.
+// A billion rectangles.
 QByteArray SvgUseBomb()
 {
-    QString body = QStringLiteral("<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>");
-    for (int level = 1; level < 10; ++level) {
-        body += QStringLiteral("<g id=\"u%1\">").arg(level);
-        for (int i = 0; i < 10; ++i)
-            body += QStringLiteral("<use xlink:href=\"#u%1\"/>").arg(level - 1);
-        body += QStringLiteral("</g>");
-    }
-    return Svg(body + QStringLiteral("</defs><use xlink:href=\"#u9\"/>"));
+    return Svg(QStringLiteral("<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>") +
+               TenfoldChain(QStringLiteral("<g id=\"u%1\">"),
+                            QStringLiteral("<use xlink:href=\"#u%1\"/>"), QStringLiteral("</g>")) +
+               QStringLiteral("</defs><use xlink:href=\"#u9\"/>"));
 }
 
 Maker Fifo()
