@@ -22,7 +22,7 @@
 namespace {
 
 constexpr QSize kCell(1920 / 8, 1080 / 8);
-constexpr int kHangSeconds = 120;
+constexpr int kHangSeconds = 60;
 
 // Prints "milliseconds baseKiB peakKiB loaded".
 int load(const QString& folder, int index, bool full)
@@ -73,7 +73,7 @@ int runAll()
     QTemporaryDir folder;
     badinputs::Write(folder.path());
     const QList<badinputs::Entry> entries = badinputs::Entries();
-    std::printf("%-26s %-6s %8s %8s %8s   %-6s %8s %8s %8s\n", "file", "own", "ms", "MiB", "+MiB",
+    std::printf("%-26s %-7s %8s %8s %8s   %-7s %8s %8s %8s\n", "file", "own", "ms", "MiB", "+MiB",
                 "cell", "ms", "MiB", "+MiB");
     struct Worst
     {
@@ -81,6 +81,7 @@ int runAll()
         QByteArray name;
         const char* size = "";
     } longest, highest;
+    QByteArrayList unfinished; // crashed or hung
     for (int i = 0; i < entries.size(); ++i) {
         if (entries[i].expect == badinputs::Expect::Unlisted)
             continue;
@@ -88,9 +89,13 @@ int runAll()
         std::printf("%-26s", QByteArray(name).replace('\n', "\\n").constData());
         for (const bool full : {true, false}) {
             const Measured m = measure(folder.path(), i, full);
-            std::printf(" %-6s %8lld %8ld %8ld  ", qPrintable(m.outcome), m.milliseconds, m.peakMiB,
+            std::printf(" %-7s %8lld %8ld %8ld  ", qPrintable(m.outcome), m.milliseconds, m.peakMiB,
                         m.growthMiB);
             const char* size = full ? "own size" : "cell size";
+            if (m.outcome == QLatin1String("crashed") || m.outcome == QLatin1String("hung")) {
+                unfinished.append(name + " (" + m.outcome.toLatin1() + " at " + size + ")");
+                continue;
+            }
             if (m.milliseconds > longest.value)
                 longest = {m.milliseconds, name, size};
             if (m.peakMiB > highest.value)
@@ -103,6 +108,8 @@ int runAll()
                 longest.size);
     std::printf("highest peak: %lld MiB resident, %s at %s\n", highest.value,
                 highest.name.constData(), highest.size);
+    std::printf("crashed or hung: %s\n",
+                unfinished.isEmpty() ? "none" : unfinished.join(", ").constData());
     return 0;
 }
 

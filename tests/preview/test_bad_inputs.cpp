@@ -105,7 +105,7 @@ void TestBadInputs::slideShowOverEveryFile_data()
     QTest::newRow("64 tiles") << 64;
 }
 
-// Every file of the folder once through the real slide show: a good picture
+// Every file of the folder through the real slide show: a good picture
 // shows, a bad one takes the failed-load path or shows, and it does the same
 // each time it comes round; the program neither crashes nor hangs.
 void TestBadInputs::slideShowOverEveryFile()
