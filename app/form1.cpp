@@ -45,6 +45,17 @@ Form1::Form1(Program& program)
     connectHandlers();
 }
 
+// The controls are deleted by QWidget after this destructor, and signal and
+// filter events on their way out (a focus change, a cleared list); none of
+// that may reach the handlers of a window that is no longer a Form1.
+Form1::~Form1()
+{
+    for (QObject* control : findChildren<QObject*>()) {
+        control->disconnect(this);
+        control->removeEventFilter(this);
+    }
+}
+
 void Form1::createSettingsControls()
 {
     lblTitel =

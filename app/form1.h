@@ -34,6 +34,7 @@ public:
     static constexpr int kTiles = 64;
 
     explicit Form1(Program& program);
+    ~Form1() override;
 
     // Window lifecycle (app/form1.cpp).
     void Load(); // the start-up sequence; shows the window

@@ -182,7 +182,7 @@ void TestActionWindow::answerQuestion(QMessageBox::StandardButton button)
 
 void TestActionWindow::answerSaveDialog(const QString& path, QMessageBox::StandardButton replace)
 {
-    m_answerer->answerDialog([this, path, replace](QWidget* dialog) {
+    m_answerer->answerDialog([this, path](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         QVERIFY(files);
         QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
