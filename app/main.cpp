@@ -1,9 +1,11 @@
 #include "app/program.h"
+#include "platform/session_platform.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    platform::ChooseSessionPlatform();
     QApplication application(argc, argv);
     // Message boxes without a title of their own bear the application's name.
     QApplication::setApplicationName(QStringLiteral("Viewer"));
