@@ -55,8 +55,8 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     QSize decodeSize;
     if (form.TileCount > 1 && reader.ownSize().isValid()) {
         const preview::ShownSize shown = fit(reader.ownSize());
-        if (shown.stretch)
-            decodeSize = drawnPixels(shown, framed);
+        if (shown.stretch) // at the screen's device pixels
+            decodeSize = drawnPixels(shown, framed) * tile->devicePixelRatioF();
     }
     const platform::LoadResult loaded = reader.read(decodeSize);
     if (!loaded.ok())
