@@ -73,13 +73,14 @@ private:
     QRect parentArea() const;
     void drawStretched(QPainter& painter, const QRect& target);
     void scalePart(const QRect& target, const QRect& wanted);
+    QSize devicePixels(QSize logical) const;
     const QImage& sourceFor(QSize target);
 
     Picture m_picture;
     bool m_stretch = false;
     int m_borderStyle = 0;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
-    // The picture smoothly scaled to pictureRect(), built on demand: the
+    // The picture smoothly scaled to pictureRect() in device pixels, built on demand: the
     // whole of it, or only the part around what the parent shows when the
     // control reaches beyond its parent (a picture zoomed far into).
     QPixmap m_scaled;

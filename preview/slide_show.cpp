@@ -40,8 +40,9 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     QSize decodeSize;
     if (form.TileCount > 1 && reader.ownSize().isValid()) {
         const preview::ShownSize shown = fit(reader.ownSize());
-        if (shown.stretch)
-            decodeSize = tile->pictureSizeFor({shown.width, shown.height});
+        if (shown.stretch) // at the screen's device pixels
+            decodeSize = tile->pictureSizeFor({shown.width, shown.height}) *
+                         tile->devicePixelRatioF();
     }
     const platform::LoadResult loaded = reader.read(decodeSize);
     if (!loaded.ok())
