@@ -4,7 +4,7 @@
 # pixels wide, 4096 x 2048, fitted into one tile at exactly half its size in
 # device pixels (1024 x 512 logical), reads back from the screen as single
 # device-pixel columns, black and white in turn. Drawn at logical resolution
-# and doubled, it would read back grey.
+# and doubled, neighbouring device columns would come in equal pairs or grey.
 
 # Runs on an X server of its own, of that size, with a window manager.
 if [[ -z ${HIGH_DENSITY_SERVER-} ]]; then
