@@ -3,6 +3,7 @@
 #include "bad_inputs.h"
 #include "modal_answerer.h"
 #include "platform/file_list_box.h"
+#include "platform/file_name.h"
 #include "platform/image_control.h"
 
 #include <QAbstractButton>
@@ -110,7 +111,7 @@ void TestBadInputs::slideShowOverEveryFile()
     for (int i = 0; i < count; ++i) {
         const QString name = form.File1->list(i);
         const auto entry = std::find_if(m_entries.cbegin(), m_entries.cend(), [&](const auto& e) {
-            return QFile::encodeName(name) == e.name;
+            return platform::FileNameBytes(name) == e.name;
         });
         QVERIFY2(entry != m_entries.cend(), qPrintable(name));
         QVERIFY2(entry->expect != badinputs::Expect::Unlisted, qPrintable(entry->what));
@@ -135,8 +136,13 @@ void TestBadInputs::slideShowOverEveryFile()
             (ok ? ok : box->button(QMessageBox::No))->click();
         });
     TitleLog log(&form);
+    // What the window shows of the i-th file: its name with stand-ins for
+    // bytes that are no text.
+    const auto captionOf = [&form](int i) {
+        return platform::ShownFileName(TileCaption(i, form.File1->list(i)));
+    };
     const auto tries = [&](int i) {
-        return log.titles().count(TileCaption(i, form.File1->list(i)) + QStringLiteral(" - Laden"));
+        return log.titles().count(captionOf(i) + QStringLiteral(" - Laden"));
     };
     const auto allTried = [&] {
         for (int i = 0; i < count; ++i)
@@ -164,7 +170,7 @@ void TestBadInputs::slideShowOverEveryFile()
 
     for (int i = 0; i < count; ++i) {
         const badinputs::Entry& entry = listed[i];
-        const QString caption = TileCaption(i, form.File1->list(i));
+        const QString caption = captionOf(i);
         const qsizetype shows = log.titles().count(caption);
         const qsizetype fails = log.titles().count(caption + kFailed);
         const QByteArray what = entry.what.toUtf8() + " (" + entry.name + ")";
