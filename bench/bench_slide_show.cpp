@@ -9,9 +9,10 @@
 //   bench_slide_show fill DIR N   fills an N-tile grid from the pictures in DIR
 //   bench_slide_show decode DIR   decodes the pictures at full size, for reference
 
-#include "app/program.h"
 #include "bench_process.h"
 #include "platform/picture_loader.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,8 +86,9 @@ int fill(const QString& folder, int tiles)
     const double perPicture = double(clock.elapsed()) / pictures;
     std::printf("%2d-tile grid, cells of %d x %d pixels: %2d pictures, %6.1f ms per picture, "
                 "peak memory %4ld MiB\n",
-                tiles, form.width() / form.TilesPerSide, form.height() / form.TilesPerSide,
-                pictures, perPicture, peakMemoryMiB());
+                tiles, form.width() / form.slideShow().tilesPerSide(),
+                form.height() / form.slideShow().tilesPerSide(), pictures, perPicture,
+                peakMemoryMiB());
     return 0;
 }
 

@@ -7,10 +7,10 @@
 //   bench_soak              generates the pictures, then runs both grid sizes
 //   bench_soak run DIR N    10,000 ticks with N tiles over the pictures in DIR
 
-#include "app/program.h"
 #include "bench_process.h"
 #include "picture_bytes.h"
 #include "platform/file_list_box.h"
+#include "program/program.h"
 #include "test_pictures.h"
 #include "wmf_builder.h"
 

@@ -30,16 +30,14 @@ public:
     int borderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
 
-    // The thin frame's thickness in pixels, on every side of the picture.
-    static constexpr int kFrameWidth = 1;
-    // Pixels the frame adds to the control's width and to its height.
-    int frameExtent() const { return m_borderStyle ? 2 * kFrameWidth : 0; }
     // The size (twips) the control takes for a picture of this many pixels
     // shown at its own size: the picture and its frame.
     QSizeF ownSizeTwips(QSize picturePixels) const;
     // The pixels a picture is drawn into when the control is this large
     // (twips): the control less its frame.
     QSize pictureSizeFor(QSizeF controlTwips) const;
+    // Where the picture is drawn, in the control's pixels: inside the frame.
+    QRect pictureRect() const;
 
     double leftTwips() const { return m_left; }
     double topTwips() const { return m_top; }
@@ -69,7 +67,9 @@ protected:
 private:
     void takeOwnSize();
     void applyGeometry();
-    QRect pictureRect() const;
+    // The frame: the only place that knows how thick it is and what it adds.
+    static constexpr int kFrameWidth = 1;
+    int frameExtent() const { return m_borderStyle ? 2 * kFrameWidth : 0; }
     QRect parentArea() const;
     void drawStretched(QPainter& painter, const QRect& target);
     void scalePart(const QRect& target, const QRect& wanted);

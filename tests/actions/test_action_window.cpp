@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_list_box.h"
@@ -7,8 +6,10 @@
 #include "platform/picture_loader.h"
 #include "platform/run_environment.h"
 #include "platform/timer.h"
-#include "test_files.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "shown_text.h"
+#include "test_files.h"
 #include "test_pictures.h"
 
 #include <QApplication>
@@ -264,7 +265,7 @@ void TestActionWindow::opensCentredWithItsControls()
     // The time control is paused while the window is open.
     QCOMPARE(m_program->module1.TimeControlOn, 0);
     QCOMPARE(m_program->module1.SavedTimeControl, 1);
-    QVERIFY(!form1.Timer1->isEnabled());
+    QVERIFY(!form1.slideShow().timer().isEnabled());
     QVERIFY(!form1.lblAngehalten->isHidden());
 }
 
@@ -314,7 +315,7 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
     QVERIFY(form1.isEnabled());
     QTRY_VERIFY(form1.isActiveWindow());
     QCOMPARE(m_program->module1.TimeControlOn, timeControlOn);
-    QCOMPARE(form1.Timer1->isEnabled(), timeControlOn == 1);
+    QCOMPARE(form1.slideShow().timer().isEnabled(), timeControlOn == 1);
     QCOMPARE(form1.lblAngehalten->isHidden(), timeControlOn == 1);
     // A No answer leaves file and clipboard alone.
     QCOMPARE(ContentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
@@ -722,7 +723,7 @@ void TestActionWindow::minimizeLeavesTheTimeControlStopped()
     QCOMPARE(m_program->module1.TimeControlOn, 0);
     // The closing had started it again before the stop.
     QCOMPARE(m_program->module1.SavedTimeControl, 1);
-    QVERIFY(!form1.Timer1->isEnabled());
+    QVERIFY(!form1.slideShow().timer().isEnabled());
     QVERIFY(!form1.lblAngehalten->isHidden());
 }
 
@@ -735,8 +736,8 @@ void TestActionWindow::exitReturnsToTheSettingsView()
     QVERIFY(!m_program->form3.isVisible());
     QVERIFY(form1.isVisible());
     QVERIFY(form1.isEnabled());
-    QVERIFY(form1.LeaveRequested);
-    QVERIFY(!form1.Timer1->isEnabled());
+    QVERIFY(form1.slideShow().leaveRequested());
+    QVERIFY(!form1.slideShow().timer().isEnabled());
     QVERIFY(form1.ImageObj[0]->isHidden());
     QVERIFY(!form1.cmbFileMuster->isHidden());
     QVERIFY(!form1.cmdStart->isHidden());

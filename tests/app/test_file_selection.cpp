@@ -1,9 +1,9 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
 #include "platform/file_pattern.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QComboBox>

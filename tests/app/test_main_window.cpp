@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "caption_fit.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
@@ -10,6 +9,8 @@
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,11 +39,25 @@ private:
 
     static QList<QWidget*> settingsControls(Form1& form)
     {
-        return {form.chkAnpassen,   form.chkVollbild,  form.chkUnterschrift, form.chkBilderrahmen,
-                form.chkZeitsteuerung, form.chkStoppen, form.frmAnzBilder,   form.cmbFileMuster,
-                form.cmdStart,      form.cmdEnde,      form.cmdMinimieren,   form.cmdHilfe,
-                form.Label1,        form.lblTitel,     form.lblAnzFiles,     form.lblAnfangenMit,
-                form.Drive1,        form.File1,        form.Dir1};
+        return {form.chkAnpassen,
+                form.chkVollbild,
+                form.chkUnterschrift,
+                form.chkBilderrahmen,
+                form.chkZeitsteuerung,
+                form.chkStoppen,
+                form.frmAnzBilder,
+                form.cmbFileMuster,
+                form.cmdStart,
+                form.cmdEnde,
+                form.cmdMinimieren,
+                form.cmdHilfe,
+                form.Label1,
+                form.lblTitel,
+                form.lblAnzFiles,
+                form.lblAnfangenMit,
+                form.Drive1,
+                form.File1,
+                form.Dir1};
     }
 
 private slots:
@@ -68,7 +83,8 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("ORBEL Picture Viewer"));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(192, 192, 192));
 
-        QCOMPARE(form.cmbFileMuster->currentText(), QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf"));
+        QCOMPARE(form.cmbFileMuster->currentText(),
+                 QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf"));
         QStringList entries;
         for (int i = 0; i < form.cmbFileMuster->count(); ++i)
             entries << form.cmbFileMuster->itemText(i);
@@ -84,9 +100,9 @@ private slots:
         QVERIFY(form.cmbFileMuster->hasFocus());
         QCOMPARE(form.lblAnzFiles->text(), QStringLiteral("0 files"));
         QCOMPARE(form.lblAnfangenMit->text(), QString());
-        QVERIFY(!form.Timer1->isEnabled());
-        QCOMPARE(form.Timer1->interval(), 0);
-        QVERIFY(!form.LeaveRequested);
+        QVERIFY(!form.slideShow().timer().isEnabled());
+        QCOMPARE(form.slideShow().timer().interval(), 0);
+        QVERIFY(!form.slideShow().leaveRequested());
         for (int i = 0; i < Form1::kTiles; ++i) {
             QVERIFY(form.ImageObj[i]->isHidden());
             QVERIFY(form.lbl[i]->isHidden());
@@ -99,26 +115,46 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::newRow("chkAnpassen") << "chkAnpassen" << "Adapt large pics ";
-        QTest::newRow("chkVollbild") << "chkVollbild" << "Full screen";
-        QTest::newRow("chkUnterschrift") << "chkUnterschrift" << "Show file names";
-        QTest::newRow("chkBilderrahmen") << "chkBilderrahmen" << "Frames";
-        QTest::newRow("chkZeitsteuerung") << "chkZeitsteuerung" << "Time control";
-        QTest::newRow("chkStoppen") << "chkStoppen" << "Stop on last picture";
-        QTest::newRow("cmdStart") << "cmdStart" << "Launch";
-        QTest::newRow("cmdEnde") << "cmdEnde" << "Exit";
-        QTest::newRow("cmdMinimieren") << "cmdMinimieren" << "Minimize";
-        QTest::newRow("cmdHilfe") << "cmdHilfe" << "Help";
-        QTest::newRow("frmAnzBilder") << "frmAnzBilder" << "Pics number by preview window";
-        QTest::newRow("lblInterval") << "lblInterval" << "New pic every";
-        QTest::newRow("lblInterval2") << "lblInterval2" << "sek";
-        QTest::newRow("lblTitel") << "lblTitel" << "ORBEL Picture Viewer";
-        QTest::newRow("Label1") << "Label1" << "Show first";
-        QTest::newRow("lblAngehalten") << "lblAngehalten" << "Stop";
-        QTest::newRow("optEins") << "optEins" << "1";
-        QTest::newRow("optVier") << "optVier" << "4";
-        QTest::newRow("optSechzehn") << "optSechzehn" << "16";
-        QTest::newRow("opt64") << "opt64" << "64";
+        QTest::newRow("chkAnpassen") << "chkAnpassen"
+                                     << "Adapt large pics ";
+        QTest::newRow("chkVollbild") << "chkVollbild"
+                                     << "Full screen";
+        QTest::newRow("chkUnterschrift") << "chkUnterschrift"
+                                         << "Show file names";
+        QTest::newRow("chkBilderrahmen") << "chkBilderrahmen"
+                                         << "Frames";
+        QTest::newRow("chkZeitsteuerung") << "chkZeitsteuerung"
+                                          << "Time control";
+        QTest::newRow("chkStoppen") << "chkStoppen"
+                                    << "Stop on last picture";
+        QTest::newRow("cmdStart") << "cmdStart"
+                                  << "Launch";
+        QTest::newRow("cmdEnde") << "cmdEnde"
+                                 << "Exit";
+        QTest::newRow("cmdMinimieren") << "cmdMinimieren"
+                                       << "Minimize";
+        QTest::newRow("cmdHilfe") << "cmdHilfe"
+                                  << "Help";
+        QTest::newRow("frmAnzBilder") << "frmAnzBilder"
+                                      << "Pics number by preview window";
+        QTest::newRow("lblInterval") << "lblInterval"
+                                     << "New pic every";
+        QTest::newRow("lblInterval2") << "lblInterval2"
+                                      << "sek";
+        QTest::newRow("lblTitel") << "lblTitel"
+                                  << "ORBEL Picture Viewer";
+        QTest::newRow("Label1") << "Label1"
+                                << "Show first";
+        QTest::newRow("lblAngehalten") << "lblAngehalten"
+                                       << "Stop";
+        QTest::newRow("optEins") << "optEins"
+                                 << "1";
+        QTest::newRow("optVier") << "optVier"
+                                 << "4";
+        QTest::newRow("optSechzehn") << "optSechzehn"
+                                     << "16";
+        QTest::newRow("opt64") << "opt64"
+                               << "64";
     }
     void showsTheEnglishTexts()
     {
@@ -254,7 +290,8 @@ private slots:
         form.Elemente(false);
         for (QWidget* control : settingsControls(form))
             QVERIFY2(control->isHidden(), qPrintable(control->objectName()));
-        for (QWidget* control : QList<QWidget*>{form.lblInterval, form.lblInterval2, form.txtInterval})
+        for (QWidget* control :
+             QList<QWidget*>{form.lblInterval, form.lblInterval2, form.txtInterval})
             QVERIFY(control->isHidden());
 
         // Esc in the preview brings the settings back, with their values, and
@@ -263,8 +300,9 @@ private slots:
         form.chkStoppen->setChecked(false);
         form.ImageObj[3]->show();
         form.lbl[3]->show();
-        form.Timer1->setInterval(1000);
-        form.Timer1->setEnabled(true);
+        form.txtInterval->setText(QStringLiteral("1"));
+        form.slideShow().requestStart();
+        QVERIFY(form.slideShow().timer().isEnabled());
         form.KeyEsc(27);
         for (QWidget* control : settingsControls(form))
             QVERIFY2(!control->isHidden(), qPrintable(control->objectName()));
@@ -273,8 +311,8 @@ private slots:
         QVERIFY(!form.chkStoppen->isChecked());
         QVERIFY(form.ImageObj[3]->isHidden());
         QVERIFY(form.lbl[3]->isHidden());
-        QVERIFY(form.LeaveRequested);
-        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(form.slideShow().leaveRequested());
+        QVERIFY(!form.slideShow().timer().isEnabled());
         QVERIFY(form.isMaximized());
         QVERIFY(form.cmbFileMuster->hasFocus());
 

@@ -2,9 +2,10 @@
 // show pauses, leaves the preview or the program ends. Run on a session bus of
 // its own, where the test offers the screen saver service itself.
 
-#include "app/program.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "test_pictures.h"
 
 #include <QApplication>
@@ -193,10 +194,10 @@ void TestScreenSaver::withoutServiceNothingFails()
 {
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kService));
     Form1& form = launch();
-    QTRY_VERIFY(form.Timer1->isRunning());
+    QTRY_VERIFY(form.slideShow().timer().isRunning());
     form.KeyProc('s');
     form.KeyProc('q');
-    QVERIFY(form.Timer1->isRunning());
+    QVERIFY(form.slideShow().timer().isRunning());
 }
 
 QTEST_MAIN(TestScreenSaver)

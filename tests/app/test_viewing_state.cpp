@@ -1,7 +1,8 @@
-#include "app/program.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 
 #include <QLabel>
 #include <QTest>
@@ -44,12 +45,18 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
-        QTest::newRow("tile caption") << "[12] beach.jpg" << "beach.jpg";
-        QTest::newRow("first '] ' counts") << "[3] a] b.jpg" << "a] b.jpg";
-        QTest::newRow("no number") << "] x" << "x";
-        QTest::newRow("no marker") << "x" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("bracket without blank") << "[1]x.jpg" << "";
+        QTest::newRow("tile caption") << "[12] beach.jpg"
+                                      << "beach.jpg";
+        QTest::newRow("first '] ' counts") << "[3] a] b.jpg"
+                                           << "a] b.jpg";
+        QTest::newRow("no number") << "] x"
+                                   << "x";
+        QTest::newRow("no marker") << "x"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("bracket without blank") << "[1]x.jpg"
+                                               << "";
     }
     void fileNameFromCaption()
     {
@@ -62,11 +69,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("nested") << "/home/anna/Bilder/a.jpg" << "/home/anna/Bilder/";
-        QTest::newRow("root") << "/a.jpg" << "/";
-        QTest::newRow("bare name") << "a.jpg" << "";
-        QTest::newRow("folder path") << "/tmp/x/" << "/tmp/x/";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("nested") << "/home/anna/Bilder/a.jpg"
+                                << "/home/anna/Bilder/";
+        QTest::newRow("root") << "/a.jpg"
+                              << "/";
+        QTest::newRow("bare name") << "a.jpg"
+                                   << "";
+        QTest::newRow("folder path") << "/tmp/x/"
+                                     << "/tmp/x/";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void folderFromPath()
     {
@@ -98,8 +110,8 @@ private slots:
 
         program.module1.TimeControlOn = 1;
         form.ApplyTimeControl();
-        QVERIFY(form.Timer1->isEnabled());
-        QCOMPARE(form.Timer1->interval(), milliseconds);
+        QVERIFY(form.slideShow().timer().isEnabled());
+        QCOMPARE(form.slideShow().timer().interval(), milliseconds);
         QCOMPARE(form.txtInterval->text(), boxAfter);
         QVERIFY(form.lblAngehalten->isHidden());
 
@@ -107,8 +119,8 @@ private slots:
         form.txtInterval->setText(box);
         program.module1.TimeControlOn = 0;
         form.ApplyTimeControl();
-        QVERIFY(!form.Timer1->isEnabled());
-        QCOMPARE(form.Timer1->interval(), 0);
+        QVERIFY(!form.slideShow().timer().isEnabled());
+        QCOMPARE(form.slideShow().timer().interval(), 0);
         QCOMPARE(form.txtInterval->text(), boxAfter);
         QVERIFY(!form.lblAngehalten->isHidden());
     }
@@ -140,8 +152,8 @@ private slots:
             form.KeyProc(key);
         QCOMPARE(program.module1.TimeControlOn, timeControlOn);
         QCOMPARE(program.module1.SavedTimeControl, savedTimeControl);
-        QCOMPARE(form.Timer1->isEnabled(), timeControlOn == 1);
-        QCOMPARE(form.Timer1->interval(), timeControlOn == 1 ? 3000 : 0);
+        QCOMPARE(form.slideShow().timer().isEnabled(), timeControlOn == 1);
+        QCOMPARE(form.slideShow().timer().interval(), timeControlOn == 1 ? 3000 : 0);
         QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn == 1);
     }
 };

@@ -1,12 +1,12 @@
-#include "app/program.h"
 #include "help/help_placement.h"
 #include "help/help_texts.h"
+#include "program/program.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 class TestHelp : public QObject
 {

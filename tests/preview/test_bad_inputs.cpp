@@ -1,10 +1,11 @@
 #include "app/module1.h"
-#include "app/program.h"
 #include "bad_inputs.h"
 #include "modal_answerer.h"
 #include "platform/file_list_box.h"
 #include "platform/file_name.h"
 #include "platform/image_control.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -166,7 +167,7 @@ void TestBadInputs::slideShowOverEveryFile()
         QVERIFY2(!showsForeignPicture(), qPrintable(form.windowTitle()));
     }
     QVERIFY(allTried());
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
 
     for (int i = 0; i < count; ++i) {
         const badinputs::Entry& entry = listed[i];

@@ -3,8 +3,8 @@
 // a picture at its own size keeps its size in logical pixels and twips, and a
 // tile's snapshot holds the device pixels the tile shows.
 
-#include "app/program.h"
 #include "platform/image_control.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QCheckBox>

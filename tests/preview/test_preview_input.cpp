@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_list_box.h"
 #include "platform/image_control.h"
@@ -6,9 +5,12 @@
 #include "platform/timer.h"
 #include "platform/units.h"
 #include "preview/page_step.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "test_pictures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -98,8 +100,7 @@ void TestPreviewInput::init()
     form1().Load();
     QCOMPARE(form1().File1->listCount(), 3);
     form1().Elemente(false);
-    form1().TilesPerSide = 1;
-    form1().TileCount = 1;
+    form1().slideShow().launch(1);
 }
 
 void TestPreviewInput::cleanup()
@@ -201,11 +202,11 @@ void TestPreviewInput::keyTable()
 
     const bool runs = effect != Effect::Stop && effect != Effect::Zoom && effect != Effect::Leave;
     QCOMPARE(state.TimeControlOn, runs || effect == Effect::Leave ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), runs);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), runs);
     QCOMPARE(state.SavedTimeControl, effect == Effect::Stop || effect == Effect::Zoom ? 1 : 0);
     QCOMPARE(m_program->form2.isVisible(), effect == Effect::Zoom);
     QCOMPARE(form1().cmbFileMuster->isVisible(), effect == Effect::Leave);
-    QCOMPARE(form1().LeaveRequested, effect == Effect::Leave);
+    QCOMPARE(form1().slideShow().leaveRequested(), effect == Effect::Leave);
     if (effect != Effect::Leave)
         QCOMPARE(form1().lblAngehalten->isVisible(), !runs);
     QCOMPARE(form1().File1->listIndex(), listIndex);
@@ -266,12 +267,12 @@ void TestPreviewInput::pageKeysThroughTheWindow()
     form1().KeyProc(running ? 'q' : 's');
     form1().File1->setListIndex(listIndex);
     // As if a slide-show tick were running: the one the key asks for returns at once.
-    form1().TimerBusy = true;
+    const auto noTick = form1().slideShow().holdTicks();
 
     press(key, modifiers);
     QCOMPARE(form1().File1->listIndex(), expected);
     QCOMPARE(m_program->module1.TimeControlOn, running ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), running);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), running);
 }
 
 void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells_data()
@@ -289,16 +290,17 @@ void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells()
     QFETCH(int, tilesPerSide);
     if (!maximisedBefore)
         form1().Normalbild();
-    form1().TilesPerSide = tilesPerSide;
-    form1().TileCount = tilesPerSide * tilesPerSide;
-    fillTiles(form1().TileCount);
-    form1().TimerBusy = true; // the tick the key asks for stays out
+    form1().slideShow().launch(tilesPerSide);
+    fillTiles(form1().slideShow().tileCount());
+    const auto noTick = form1().slideShow().holdTicks(); // the tick the key asks for stays out
 
     press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QCOMPARE(form1().windowState().testFlag(Qt::WindowMaximized), !maximisedBefore);
     const QRectF outer = platform::GeometryTwips(&form1());
-    QCOMPARE(form1().TileWidth, int(platform::RoundHalfEven(outer.width() / tilesPerSide)));
-    QCOMPARE(form1().TileHeight, int(platform::RoundHalfEven(outer.height() / tilesPerSide)));
+    QCOMPARE(form1().slideShow().tileWidth(),
+             int(platform::RoundHalfEven(outer.width() / tilesPerSide)));
+    QCOMPARE(form1().slideShow().tileHeight(),
+             int(platform::RoundHalfEven(outer.height() / tilesPerSide)));
     QVERIFY(!form1().ImageObj[0]->isVisible());
 }
 
@@ -322,13 +324,22 @@ void TestPreviewInput::enterZoomsTheTileFilledLast()
     QFETCH(int, nextTile);
     QFETCH(bool, timerBusy);
     QFETCH(int, expected);
-    form1().TilesPerSide = tilesPerSide;
-    form1().TileCount = tilesPerSide * tilesPerSide;
-    form1().NextTile = nextTile;
-    form1().TimerBusy = timerBusy;
-    fillTiles(form1().TileCount);
-
-    press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    // Stopped, each tick fills one tile.
+    preview::SlideShowEngine& slideShow = form1().slideShow();
+    form1().chkStoppen->setChecked(false);
+    slideShow.launch(tilesPerSide);
+    slideShow.requestStop();
+    for (int t = 0; t < nextTile; ++t)
+        slideShow.tick();
+    QCOMPARE(slideShow.nextTile(), nextTile);
+    fillTiles(slideShow.tileCount());
+    const auto pressEnter = [this] { press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); };
+    if (timerBusy) {
+        const auto tickRunning = slideShow.holdTicks();
+        pressEnter();
+    } else {
+        pressEnter();
+    }
     Form2& zoom = m_program->form2;
     QCOMPARE(zoom.isVisible(), expected >= 0);
     if (expected >= 0)
@@ -417,19 +428,25 @@ void TestPreviewInput::pressesOpenTheirWindows()
     QFETCH(bool, timerBusy);
     QFETCH(bool, tile0Shown);
     QFETCH(Opens, opens);
-    form1().TilesPerSide = 4;
-    form1().TileCount = 16;
+    form1().slideShow().launch(4);
     fillTiles(16);
     form1().ImageObj[0]->moveTwips(0, 0, 1500, 900);
     form1().ImageObj[0]->setVisible(tile0Shown);
     platform::ImageControl* tile = form1().ImageObj[5];
     tile->moveTwips(3000, 1500, 1500, 900);
-    form1().TimerBusy = timerBusy;
-
-    if (onTile)
-        QTest::mousePress(tile, button, {}, QPoint(3, 3));
-    else
-        QTest::mousePress(&form1(), button, {}, tile->geometry().bottomRight() + QPoint(20, 20));
+    const auto pressButton = [&] {
+        if (onTile)
+            QTest::mousePress(tile, button, {}, QPoint(3, 3));
+        else
+            QTest::mousePress(&form1(), button, {},
+                              tile->geometry().bottomRight() + QPoint(20, 20));
+    };
+    if (timerBusy) {
+        const auto tickRunning = form1().slideShow().holdTicks();
+        pressButton();
+    } else {
+        pressButton();
+    }
     QCOMPARE(m_program->form2.isVisible(), opens == Opens::Zoom);
     QCOMPARE(m_program->form3.isVisible(), opens == Opens::Actions);
     if (opens == Opens::Zoom)

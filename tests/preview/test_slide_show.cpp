@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_list_box.h"
@@ -6,6 +5,8 @@
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "shown_text.h"
 #include "test_pictures.h"
 
@@ -143,13 +144,20 @@ void TestSlideShow::threeFilesIntoSixteenTiles_data()
     QTest::addColumn<bool>("stopOnLast");
     QTest::addColumn<QList<int>>("answers"); // to the end-of-list question
     QTest::addColumn<int>("filled");
+    QTest::addColumn<bool>("timeControlBox");
     QTest::addColumn<bool>("timeControlOn");
 
     const int yes = QMessageBox::Yes;
-    QTest::newRow("wraps silently") << false << QList<int>{} << 16 << true;
+    QTest::newRow("wraps silently") << false << QList<int>{} << 16 << true << true;
     // 16 pictures from 3 files pass the end of the list five times.
-    QTest::newRow("Yes at every end") << true << QList<int>{yes, yes, yes, yes, yes} << 16 << true;
-    QTest::newRow("No stops at the first end") << true << QList<int>{QMessageBox::No} << 3 << false;
+    QTest::newRow("Yes at every end")
+        << true << QList<int>{yes, yes, yes, yes, yes} << 16 << true << true;
+    QTest::newRow("No stops at the first end")
+        << true << QList<int>{QMessageBox::No} << 3 << true << false;
+    // Without the time control the first fill still runs to the last tile;
+    // only then does the show stand still.
+    QTest::newRow("time control off fills the grid once")
+        << false << QList<int>{} << 16 << false << false;
 }
 
 void TestSlideShow::threeFilesIntoSixteenTiles()
@@ -157,6 +165,7 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
     QFETCH(bool, stopOnLast);
     QFETCH(QList<int>, answers);
     QFETCH(int, filled);
+    QFETCH(bool, timeControlBox);
     QFETCH(bool, timeControlOn);
 
     const QStringList names = {QStringLiteral("a.bmp"), QStringLiteral("b.jpg"),
@@ -165,6 +174,7 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
         testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen);
     Form1& form = start(&Form1::optSechzehn);
     form.chkStoppen->setChecked(stopOnLast);
+    form.chkZeitsteuerung->setChecked(timeControlBox);
     form.txtInterval->setText(QString()); // the shortest interval, so the next tick comes soon
     QCOMPARE(form.File1->listIndex(), 0);
 
@@ -189,27 +199,27 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
         QCOMPARE(form.lbl[t]->font().bold(), t == filled - 1);
         QCOMPARE(state().TileState[t], 2);
         // Centred in its cell: 16 tiles of a 4 x 4 grid.
-        const QRect cell(platform::TwipsToPixelsX(t % 4 * form.TileWidth),
-                         platform::TwipsToPixelsY(t / 4 * form.TileHeight),
-                         platform::TwipsToPixelsX(form.TileWidth),
-                         platform::TwipsToPixelsY(form.TileHeight));
+        const QRect cell(platform::TwipsToPixelsX(t % 4 * form.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(t / 4 * form.slideShow().tileHeight()),
+                         platform::TwipsToPixelsX(form.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(form.slideShow().tileHeight()));
         QVERIFY((form.ImageObj[t]->geometry().center() - cell.center()).manhattanLength() <= 2);
         QCOMPARE(form.ImageObj[t]->size(), QSize(42, 32)); // 40 x 30 and the frame
     }
     QCOMPARE(form.windowTitle(), form.lbl[filled - 1]->text());
-    QCOMPARE(form.NextTile, filled % 16);
-    QCOMPARE(form.GridFilledOnce, filled == 16);
+    QCOMPARE(form.slideShow().nextTile(), filled % 16);
+    QCOMPARE(form.slideShow().gridFilledOnce(), filled == 16);
     QCOMPARE(form.File1->listIndex(), filled % 3);
     QCOMPARE(state().TimeControlOn, timeControlOn ? 1 : 0);
-    QCOMPARE(form.Timer1->isEnabled(), timeControlOn);
+    QCOMPARE(form.slideShow().timer().isEnabled(), timeControlOn);
     QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn);
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     if (!timeControlOn || stopOnLast)
         return;
 
     // Filled once, each tick of the timer loads one picture into the next tile.
     QTRY_COMPARE(form.lbl[0]->text(), QStringLiteral("[2] b.jpg"));
-    QCOMPARE(form.NextTile, 1);
+    QCOMPARE(form.slideShow().nextTile(), 1);
     QCOMPARE(form.lbl[1]->text(), QStringLiteral("[2] b.jpg")); // not yet replaced
     QTRY_COMPARE(form.lbl[1]->text(), QStringLiteral("[3] c.bmp"));
     QCOMPARE(form.lbl[1]->font().bold(), true);
@@ -271,8 +281,8 @@ void TestSlideShow::failingFileKeepsItsTile()
         QCOMPARE(form.lbl[t]->text(), captions[t]);
         QVERIFY(form.ImageObj[t]->isVisible());
     }
-    QCOMPARE(form.NextTile, 0);
-    QVERIFY(form.GridFilledOnce);
+    QCOMPARE(form.slideShow().nextTile(), 0);
+    QVERIFY(form.slideShow().gridFilledOnce());
     QCOMPARE(form.File1->listIndex(), 0);
 }
 
@@ -294,9 +304,9 @@ void TestSlideShow::allFailingListStops()
     QCOMPARE(answerer.seen().last().text, QStringLiteral("[3] c.jpg - Laden - Fehler"));
     QCOMPARE(state().TimeControlOn, 0);
     QCOMPARE(state().SavedTimeControl, 1);
-    QVERIFY(!form.Timer1->isEnabled());
+    QVERIFY(!form.slideShow().timer().isEnabled());
     QVERIFY(form.lblAngehalten->isVisible());
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     QCOMPARE(form.File1->listIndex(), 0);
     QVERIFY(!form.ImageObj[0]->isVisible());
     QCOMPARE(state().TileState[0], 0);
@@ -320,7 +330,7 @@ void TestSlideShow::emptiedListLoadsNothing()
     form.Timer1_Timer(); // as the page keys run it
 
     QCOMPARE(answerer.seen().size(), 0);
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     QCOMPARE(form.lbl[0]->text(), QStringLiteral("[1] a.bmp"));
 }
 
@@ -346,7 +356,7 @@ void TestSlideShow::oneTileKeepsThePicture()
     QVERIFY(tile->isVisible());
     QVERIFY(tile->stretch());
     // Width-bound: the full cell width with one tile, nine tenths of it with more.
-    QCOMPARE(tile->widthTwips(), form.TileWidth * (oneTile ? 1.0 : 0.9));
+    QCOMPARE(tile->widthTwips(), form.slideShow().tileWidth() * (oneTile ? 1.0 : 0.9));
     QCOMPARE(tile->heightTwips(), tile->widthTwips() / 2);
     if (oneTile) {
         QCOMPARE(state().TileState[0], 1);
@@ -393,7 +403,7 @@ void TestSlideShow::framedPictureFitsByItsOwnSize()
     QVERIFY(form.chkAnpassen->isChecked());
     form.cmdStart_Click();
 
-    QCOMPARE(QSize(form.TileWidth, form.TileHeight),
+    QCOMPARE(QSize(form.slideShow().tileWidth(), form.slideShow().tileHeight()),
              fourTiles ? QSize(6000, 6000) : QSize(12000, 12000));
     const platform::ImageControl* shown = form.ImageObj[0];
     QCOMPARE(shown->stretch(), stretch);
@@ -471,8 +481,8 @@ void TestSlideShow::emptyIntervalBecomesZero()
     form.cmdStart_Click();
 
     QCOMPARE(form.txtInterval->text(), QStringLiteral("0"));
-    QCOMPARE(form.Timer1->interval(), 300);
-    QVERIFY(form.Timer1->isEnabled());
+    QCOMPARE(form.slideShow().timer().interval(), 300);
+    QVERIFY(form.slideShow().timer().isEnabled());
     QVERIFY(form.lblAngehalten->isHidden());
     QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
     QVERIFY(state().PicturePath.endsWith(QLatin1Char('/')));
@@ -489,7 +499,7 @@ void TestSlideShow::emptyListRefusesToStart()
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("ORBEL Picture Viewer"));
     QCOMPARE(answerer.seen()[0].text, QStringLiteral("No file in the list"));
     QVERIFY(form.cmdStart->isVisible()); // still the settings view
-    QVERIFY(!form.Timer1->isEnabled());
+    QVERIFY(!form.slideShow().timer().isEnabled());
 }
 
 void TestSlideShow::vanishedFolderRefusesToStart()
@@ -508,7 +518,7 @@ void TestSlideShow::vanishedFolderRefusesToStart()
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Viewer"));
     QVERIFY(form.cmdStart->isVisible()); // back in the settings view
     QVERIFY(!form.ImageObj[0]->isVisible());
-    QVERIFY(!form.Timer1->isEnabled());
+    QVERIFY(!form.slideShow().timer().isEnabled());
     QCOMPARE(state().TileState[0], 0);
 }
 
@@ -534,36 +544,37 @@ void TestSlideShow::keyDuringFill()
     KeyOnShow press(form.ImageObj[2], &form, Qt::Key(key));
     form.cmdStart_Click();
 
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     if (key == Qt::Key_Escape) {
         // Tile 2 was finished, then the tick ended; the settings view is back.
-        QVERIFY(form.LeaveRequested);
-        QCOMPARE(form.NextTile, 3);
+        QVERIFY(form.slideShow().leaveRequested());
+        QCOMPARE(form.slideShow().nextTile(), 3);
         QCOMPARE(state().TileState[2], 2);
         QCOMPARE(form.File1->listIndex(), 0);
         QVERIFY(form.cmdStart->isVisible());
         for (const platform::ImageControl* tile : form.ImageObj)
             QVERIFY(!tile->isVisible());
         // Ticks still come at the interval but load nothing.
-        QSignalSpy ticks(form.Timer1, &platform::Timer::timeout);
+        QSignalSpy ticks(&form.slideShow().timer(), &platform::Timer::timeout);
         QVERIFY(ticks.wait());
-        QCOMPARE(form.NextTile, 3);
+        QCOMPARE(form.slideShow().nextTile(), 3);
         QCOMPARE(form.File1->listIndex(), 0);
-        QVERIFY(!form.TimerBusy);
+        QVERIFY(!form.slideShow().tickBusy());
         return;
     }
     // Space made the window full screen and emptied the grid; the fill went on
     // with the new cells, and tiles 0 to 2 wait for the next round.
     QVERIFY(form.isMaximized());
-    QVERIFY(platform::TwipsToPixelsX(form.TileWidth) > normalCellWidth);
-    QCOMPARE(form.TileWidth,
+    QVERIFY(platform::TwipsToPixelsX(form.slideShow().tileWidth()) > normalCellWidth);
+    QCOMPARE(form.slideShow().tileWidth(),
              int(platform::RoundHalfEven(platform::GeometryTwips(&form).width() / 4)));
-    QVERIFY(form.GridFilledOnce);
+    QVERIFY(form.slideShow().gridFilledOnce());
     for (int t = 0; t < 16; ++t)
         QCOMPARE(form.ImageObj[t]->isVisible(), t > 2);
-    const QRect lastCell(
-        3 * platform::TwipsToPixelsX(form.TileWidth), 3 * platform::TwipsToPixelsY(form.TileHeight),
-        platform::TwipsToPixelsX(form.TileWidth), platform::TwipsToPixelsY(form.TileHeight));
+    const QRect lastCell(3 * platform::TwipsToPixelsX(form.slideShow().tileWidth()),
+                         3 * platform::TwipsToPixelsY(form.slideShow().tileHeight()),
+                         platform::TwipsToPixelsX(form.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(form.slideShow().tileHeight()));
     QVERIFY(lastCell.contains(form.ImageObj[15]->geometry()));
 }
 

@@ -1,6 +1,6 @@
-#include "app/program.h"
 #include "platform/image_control.h"
 #include "platform/units.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,11 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/image_control.h"
 #include "platform/picture.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "test_pictures.h"
 #include "zoom/drag_cursor.h"
 #include "zoom/zoom_geometry.h"
@@ -95,8 +96,7 @@ void TestZoomWindow::init()
     m_program = std::make_unique<Program>();
     form1().Load();
     form1().Elemente(false);
-    form1().TilesPerSide = 1;
-    form1().TileCount = 1;
+    form1().slideShow().launch(1);
     QVERIFY(QTest::qWaitForWindowActive(&form1()));
 }
 
@@ -181,7 +181,7 @@ void TestZoomWindow::showsTheTilesPictureOrReadsItsFile()
     QCOMPARE(form2().palette().color(QPalette::Window), QColor(128, 128, 128));
     // The slide show pauses while the window is open.
     QCOMPARE(m_program->module1.TimeControlOn, 0);
-    QVERIFY(!form1().Timer1->isEnabled());
+    QVERIFY(!form1().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::captionWithoutNameOpensNothing_data()
@@ -202,7 +202,7 @@ void TestZoomWindow::captionWithoutNameOpensNothing()
     QVERIFY(!form2().isVisible());
     QCOMPARE(m_program->module1.TimeControlOn, 1);
     QCOMPARE(m_program->module1.SavedTimeControl, 0);
-    QVERIFY(form1().Timer1->isEnabled());
+    QVERIFY(form1().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::unreadableFileIsReportedAndOpensNothing_data()
@@ -235,7 +235,7 @@ void TestZoomWindow::unreadableFileIsReportedAndOpensNothing()
     QVERIFY(!form2().isVisible());
     QVERIFY(!form2().isLoaded());
     QCOMPARE(m_program->module1.TimeControlOn, running ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), running);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), running);
 }
 
 void TestZoomWindow::openingAgainWhileOpenKeepsOnePause()
@@ -251,7 +251,7 @@ void TestZoomWindow::openingAgainWhileOpenKeepsOnePause()
     QCOMPARE(image()->widthTwips(), platform::PixelsToTwipsX(80));
     QTest::keyClick(&form2(), Qt::Key_Escape);
     QCOMPARE(m_program->module1.TimeControlOn, 1);
-    QVERIFY(form1().Timer1->isEnabled());
+    QVERIFY(form1().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::timeControlAfterClosing_data()
@@ -279,7 +279,7 @@ void TestZoomWindow::timeControlAfterClosing()
     QVERIFY(!form2().isVisible());
 
     QCOMPARE(m_program->module1.TimeControlOn, runsAfter ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), runsAfter);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), runsAfter);
     QCOMPARE(form1().lblAngehalten->isVisible(), !runsAfter);
     QTRY_VERIFY(form1().isActiveWindow()); // the preview takes the keys again
 }
