@@ -10,6 +10,21 @@ class QPainter;
 
 namespace platform {
 
+// How a picture control of some size in twips maps onto the screen's device
+// pixels, taken from one: a plain value that a worker thread may use.
+struct PictureScale
+{
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+    int frameExtent = 0; // pixels the control's frame adds to each direction
+    qreal devicePixelRatio = 1;
+
+    // The device pixels a picture is drawn into when the control is this
+    // large (twips): the control less its frame.
+    QSize devicePixelsFor(QSizeF controlTwips) const;
+    bool operator==(const PictureScale&) const = default;
+};
+
 // Shows a picture at its own size or stretched to the control's size, with
 // an optional one-pixel frame. Position and size are floating-point twips;
 // the widget itself sits on the nearest pixels.
@@ -33,9 +48,8 @@ public:
     // The size (twips) the control takes for a picture of this many pixels
     // shown at its own size: the picture and its frame.
     QSizeF ownSizeTwips(QSize picturePixels) const;
-    // The pixels a picture is drawn into when the control is this large
-    // (twips): the control less its frame.
-    QSize pictureSizeFor(QSizeF controlTwips) const;
+    // The control's mapping onto the screen's pixels, as it is now.
+    PictureScale pictureScale() const;
     // Where the picture is drawn, in the control's pixels: inside the frame.
     QRect pictureRect() const;
 

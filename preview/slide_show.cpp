@@ -12,6 +12,7 @@
 #include "platform/picture_loader.h"
 #include "platform/units.h"
 #include "platform/window_title.h"
+#include "preview/decode_ahead.h"
 #include "preview/fitting.h"
 #include "preview/slide_show_engine.h"
 
@@ -23,45 +24,32 @@
 
 namespace {
 
-// Loads a picture file into a tile, fitted into the tile's cell and centred
-// there, and brings the tile to the front. False when the file cannot be read;
-// the tile then keeps its previous picture.
-bool loadIntoTile(Form1& form, int t, const QString& fileName)
+// What tile t of the grid as it is now needs of a picture.
+preview::DecodeTarget targetOf(const Form1& form, int t)
+{
+    const preview::SlideShowEngine& engine = form.slideShow();
+    return {engine.tileWidth(), engine.tileHeight(), engine.tileCount(),
+            form.chkAnpassen->isChecked(), form.ImageObj[t]->pictureScale()};
+}
+
+// Puts a loaded picture into a tile, fitted into the tile's cell and centred
+// there, and brings the tile to the front.
+void placeInTile(Form1& form, int t, const platform::Picture& picture,
+                 const preview::DecodeTarget& target)
 {
     platform::ImageControl* tile = form.ImageObj[t];
     const preview::SlideShowEngine& engine = form.slideShow();
+    tile->setPicture(picture);
     // The picture's own size is fitted; its frame is the tile's, not the picture's.
-    const auto fit = [&](QSize ownPixels) {
-        return preview::FitPicture(platform::PixelsToTwipsX(ownPixels.width()),
-                                   platform::PixelsToTwipsY(ownPixels.height()), engine.tileWidth(),
-                                   engine.tileHeight(), engine.tileCount(),
-                                   form.chkAnpassen->isChecked());
-    };
-    platform::PictureReader reader(fileName);
-    // In a grid of several tiles a picture that is shown smaller is decoded
-    // straight at that size, so a large photo never costs a full-size decode.
-    // A single tile keeps the whole picture, which the zoom window shares.
-    QSize decodeSize;
-    if (engine.tileCount() > 1 && reader.ownSize().isValid()) {
-        const preview::ShownSize shown = fit(reader.ownSize());
-        if (shown.stretch) // at the screen's device pixels
-            decodeSize =
-                tile->pictureSizeFor({shown.width, shown.height}) * tile->devicePixelRatioF();
-    }
-    const platform::LoadResult loaded = reader.read(decodeSize);
-    if (!loaded.ok())
-        return false;
-    tile->setPicture(loaded.picture);
-    const preview::ShownSize shown = fit(loaded.picture.ownSize());
+    const preview::ShownSize shown = preview::FitIntoCell(picture.ownSize(), target);
     tile->setStretch(shown.stretch);
     // A picture shown at its own size keeps it, and the tile adds its frame around it.
     const QSizeF size = shown.stretch ? QSizeF(shown.width, shown.height)
-                                      : tile->ownSizeTwips(loaded.picture.image().size());
+                                      : tile->ownSizeTwips(picture.image().size());
     const QPointF at = preview::CentreInCell(t, engine.tilesPerSide(), engine.tileWidth(),
                                              engine.tileHeight(), size.width(), size.height());
     tile->moveTwips(at.x(), at.y(), size.width(), size.height());
     tile->bringToFront();
-    return true;
 }
 
 void setBold(QLabel* label, bool bold)
@@ -115,12 +103,19 @@ public:
         platform::ImageControl* tile = form.ImageObj[t];
         tile->hide();
         tile->setStretch(false);
-        if (!loadIntoTile(form, t, m_state.CurrentFileName)) {
+        // The files after this one are decoded while this one is placed, or
+        // while it is shown until the next tick.
+        const preview::DecodeTarget target = targetOf(form, t);
+        m_ahead.prefetch(filesFrom(files->listIndex(), target), target);
+        const platform::LoadResult loaded = m_ahead.load(m_state.CurrentFileName, target);
+        m_ahead.prefetch(filesFrom(files->listIndex() + 1, target), target);
+        if (!loaded.ok()) {
             const QString failure = shownCaption + QStringLiteral(" - Laden - Fehler");
             form.setWindowTitle(platform::LiteralWindowTitle(failure));
             platform::ShowMessage(failure);
             return false;
         }
+        placeInTile(form, t, loaded.picture, target);
         m_state.TileState[t] = 1;
         form.setWindowTitle(platform::LiteralWindowTitle(shownCaption));
         showCaption(form, t, caption);
@@ -164,9 +159,23 @@ public:
             m_form.unsetCursor();
     }
 
+    void forgetAhead() override { m_ahead.clear(); }
+
 private:
+    // The files of the list from position `from` on, as many as are decoded ahead.
+    QStringList filesFrom(int from, const preview::DecodeTarget& target) const
+    {
+        const platform::FileListBox* files = m_form.File1;
+        QStringList names;
+        const int count = files->listCount();
+        for (int k = 0; k < preview::DecodeAhead::maxAhead(target) && count > 0; ++k)
+            names.append(files->list((from + k) % count));
+        return names;
+    }
+
     Form1& m_form;
     Module1& m_state;
+    preview::DecodeAhead m_ahead;
 };
 
 } // namespace

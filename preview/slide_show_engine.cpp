@@ -127,6 +127,7 @@ void SlideShowEngine::leave()
 {
     m_timer->setEnabled(false);
     m_leaveRequested = true;
+    m_window->forgetAhead();
     setPaused(false);
 }
 

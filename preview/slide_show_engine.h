@@ -38,6 +38,9 @@ public:
     virtual int intervalMilliseconds() = 0;
     // The busy pointer over the window while a tick works.
     virtual void setBusy(bool busy) = 0;
+    // The show went back to the settings view: what it was about to show no
+    // longer applies.
+    virtual void forgetAhead() = 0;
 };
 
 // The slide show: a grid of tiles filled with the pictures of a file list,

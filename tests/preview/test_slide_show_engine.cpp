@@ -53,6 +53,7 @@ public:
     }
     int intervalMilliseconds() override { return 300; }
     void setBusy(bool isBusy) override { busy = isBusy; }
+    void forgetAhead() override {}
 };
 
 } // namespace
