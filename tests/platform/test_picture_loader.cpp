@@ -4,7 +4,7 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
-#include "test_pictures.h"
+#include "test_files.h"
 #include "wmf_builder.h"
 
 #include <QBuffer>
@@ -116,7 +116,7 @@ private:
 
 QString TestPictureLoader::write(const QString& name, const QByteArray& bytes)
 {
-    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
+    return testfiles::WriteFile(m_dir.filePath(name), bytes);
 }
 
 void TestPictureLoader::loadsEveryFormatByContent_data()

@@ -3,6 +3,7 @@
 
 #include "platform/picture_loader.h"
 #include "platform/wmf/wmf_parser.h"
+#include "test_files.h"
 #include "wmf_builder.h"
 
 #include <QTemporaryDir>
@@ -58,11 +59,8 @@ private:
 
 QString TestWmf::writeFile(const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(QStringLiteral("picture%1.wmf").arg(++m_files));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testfiles::WriteFile(m_dir.filePath(QStringLiteral("picture%1.wmf").arg(++m_files)),
+                                bytes);
 }
 
 void TestWmf::drawsAtOwnSize_data()
