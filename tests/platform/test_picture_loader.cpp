@@ -297,10 +297,11 @@ void TestPictureLoader::neverOpensPipesOrDevices()
     QCOMPARE(result.error, reader.errorString());
 }
 
-// Qt's default limit refuses anything above 128 MB; this photo needs 432 MB.
+// Qt's default limit refuses anything above 128 MB; this photo needs 148 MB,
+// just enough to cross it.
 void TestPictureLoader::loadsLargePictureAndDecodesItSmaller()
 {
-    const QSize size(12000, 9000);
+    const QSize size(7200, 5400);
     const QString path = write("large.jpg", Encoded(size, "jpg"));
 
     const LoadResult full = LoadPicture(path);
