@@ -7,12 +7,12 @@
 #include "platform/units.h"
 #include "preview/page_step.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -53,7 +53,6 @@ class TestPreviewInput : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -74,28 +73,21 @@ private slots:
     void pressesOpenTheirWindows();
 
 private:
-    Form1& form1() { return m_program->form1; }
+    Program& program() { return m_viewer->program(); }
+    Form1& form1() { return m_viewer->form1(); }
     void press(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString());
     void fillTiles(int count);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
-
-void TestPreviewInput::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void TestPreviewInput::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
-        testpictures::Write(m_dir->filePath(QLatin1String(name)), QSize(8, 6));
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    form1().Load();
+        testpictures::Write(m_viewer->path(QLatin1String(name)), QSize(8, 6));
+    m_viewer->load();
     QCOMPARE(form1().File1->listCount(), 3);
     form1().Elemente(false);
     form1().TilesPerSide = 1;
@@ -104,9 +96,7 @@ void TestPreviewInput::init()
 
 void TestPreviewInput::cleanup()
 {
-    m_program.reset();
-    QDir::setCurrent(QDir::tempPath());
-    m_dir.reset();
+    m_viewer.reset();
 }
 
 // Delivers a key press as the window system does: key, modifiers and the
@@ -124,7 +114,7 @@ void TestPreviewInput::fillTiles(int count)
         form1().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
         form1().ImageObj[i]->show();
         form1().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
-        m_program->module1.TileState[i] = 1;
+        program().module1.TileState[i] = 1;
     }
 }
 
@@ -185,7 +175,7 @@ void TestPreviewInput::keyTable()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
     QFETCH(Effect, effect);
-    Module1& state = m_program->module1;
+    Module1& state = program().module1;
     fillTiles(1);
     // Running when a stop is expected or nothing, stopped when a start is;
     // SavedTimeControl 0 either way, so that any request shows.
@@ -203,7 +193,7 @@ void TestPreviewInput::keyTable()
     QCOMPARE(state.TimeControlOn, runs || effect == Effect::Leave ? 1 : 0);
     QCOMPARE(form1().Timer1->isEnabled(), runs);
     QCOMPARE(state.SavedTimeControl, effect == Effect::Stop || effect == Effect::Zoom ? 1 : 0);
-    QCOMPARE(m_program->form2.isVisible(), effect == Effect::Zoom);
+    QCOMPARE(program().form2.isVisible(), effect == Effect::Zoom);
     QCOMPARE(form1().cmbFileMuster->isVisible(), effect == Effect::Leave);
     QCOMPARE(form1().LeaveRequested, effect == Effect::Leave);
     if (effect != Effect::Leave)
@@ -270,7 +260,7 @@ void TestPreviewInput::pageKeysThroughTheWindow()
 
     press(key, modifiers);
     QCOMPARE(form1().File1->listIndex(), expected);
-    QCOMPARE(m_program->module1.TimeControlOn, running ? 1 : 0);
+    QCOMPARE(program().module1.TimeControlOn, running ? 1 : 0);
     QCOMPARE(form1().Timer1->isEnabled(), running);
 }
 
@@ -329,7 +319,7 @@ void TestPreviewInput::enterZoomsTheTileFilledLast()
     fillTiles(form1().TileCount);
 
     press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    Form2& zoom = m_program->form2;
+    Form2& zoom = program().form2;
     QCOMPARE(zoom.isVisible(), expected >= 0);
     if (expected >= 0)
         QCOMPARE(zoom.Image1->picture().image().width(), 10 + expected);
@@ -377,7 +367,7 @@ void TestPreviewInput::pressesOnALabelAreNotTheBackgrounds()
     form1().lblAngehalten->show();
     const QPoint before = form1().pos();
     QTest::mousePress(form1().lblAngehalten, Qt::RightButton, {}, QPoint(2, 2));
-    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(!program().form3.isVisible());
 
     QTest::mousePress(form1().lblAngehalten, Qt::LeftButton, {}, QPoint(2, 2));
     const QPoint to = form1().lblAngehalten->mapTo(&form1(), QPoint(40, 30));
@@ -430,13 +420,13 @@ void TestPreviewInput::pressesOpenTheirWindows()
         QTest::mousePress(tile, button, {}, QPoint(3, 3));
     else
         QTest::mousePress(&form1(), button, {}, tile->geometry().bottomRight() + QPoint(20, 20));
-    QCOMPARE(m_program->form2.isVisible(), opens == Opens::Zoom);
-    QCOMPARE(m_program->form3.isVisible(), opens == Opens::Actions);
+    QCOMPARE(program().form2.isVisible(), opens == Opens::Zoom);
+    QCOMPARE(program().form3.isVisible(), opens == Opens::Actions);
     if (opens == Opens::Zoom)
-        QCOMPARE(m_program->form2.Image1->picture().image().cacheKey(),
+        QCOMPARE(program().form2.Image1->picture().image().cacheKey(),
                  tile->picture().image().cacheKey());
     if (opens == Opens::Actions)
-        QCOMPARE(m_program->module1.ActionFileName,
+        QCOMPARE(program().module1.ActionFileName,
                  onTile ? QStringLiteral("[6] a.bmp") : QStringLiteral("[1] a.bmp"));
 }
 
