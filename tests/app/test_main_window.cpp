@@ -10,6 +10,7 @@
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "viewer_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Start-up, texts, the settings and preview views and the window sizes.
@@ -28,7 +28,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder;
+    std::unique_ptr<ViewerFixture> m_viewer;
 
     static QRect pixels(double left, double top, double width, double height)
     {
@@ -48,17 +48,18 @@ private:
 private slots:
     void initTestCase()
     {
-        QApplication::setApplicationName(QStringLiteral("Viewer"));
         QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(m_folder.isValid());
-        QVERIFY(QDir::setCurrent(m_folder.path()));
     }
+    void init()
+    {
+        m_viewer = std::make_unique<ViewerFixture>();
+        QVERIFY(m_viewer->isValid());
+    }
+    void cleanup() { m_viewer.reset(); }
 
     void startsWithTheDefaults()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         QVERIFY(form.isWindow());
@@ -124,7 +125,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, text);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         QWidget* widget = program.form1.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -174,7 +175,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         QWidget* widget = program.form1.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -192,7 +193,7 @@ private slots:
     void everyCaptionFitsItsControl()
     {
         QFETCH(QString, window);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         const QWidget* loaded = &program.form1;
         if (window == QLatin1String("Form3")) {
@@ -208,9 +209,7 @@ private slots:
 
     void followsTheTabOrder()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         // The first settings controls by tab position.
         const QList<QWidget*> expected = {form.cmdStart, form.Dir1, form.Drive1, form.File1,
@@ -225,9 +224,7 @@ private slots:
     // more and so runs the click handler inside itself; the chain ends there.
     void fullScreenBoxSwitchesTheWindowAtOnce()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         form.chkVollbild->click();
@@ -246,9 +243,7 @@ private slots:
 
     void switchesBetweenSettingsAndPreview()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         form.Elemente(false);
@@ -286,9 +281,7 @@ private slots:
 
     void timeControlBoxShowsTheIntervalControls()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         form.chkZeitsteuerung->click();
         QVERIFY(form.txtInterval->isHidden() && form.lblInterval->isHidden() &&
                 form.lblInterval2->isHidden());
@@ -299,9 +292,7 @@ private slots:
 
     void drawsTheFrameLineAlongAllEdges()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         form.Normalbild();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QImage shot = form.grab().toImage();
@@ -315,9 +306,7 @@ private slots:
 
     void minimizeResetsTheCaption()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setWindowTitle(QStringLiteral("[3] tree.jpg"));
         QTest::mouseClick(form.cmdMinimieren, Qt::LeftButton);
@@ -338,7 +327,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, key);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         auto* pressed = program.form1.findChild<QPushButton*>(button);
         QVERIFY(pressed);
@@ -360,9 +349,7 @@ private slots:
     void exitAndEscInThePatternBoxUnloadTheWindow()
     {
         QFETCH(bool, byEsc);
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         if (byEsc)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
