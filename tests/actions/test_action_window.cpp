@@ -10,6 +10,7 @@
 #include "test_files.h"
 #include "shown_text.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,11 +106,12 @@ private:
     void answerSaveDialog(const QString& path,
                           QMessageBox::StandardButton replace = QMessageBox::NoButton);
     void cancelSaveDialog();
-    QString picture(const QString& name) const { return m_pictures->filePath(name); }
+    QString picture(const QString& name) const { return m_viewer->path(name); }
 
-    QString m_originalFolder;
-    std::unique_ptr<QTemporaryDir> m_pictures;
-    std::unique_ptr<Program> m_program;
+    QByteArray m_originalDataHome;
+    std::unique_ptr<QTemporaryDir> m_dataHome;
+    std::unique_ptr<ViewerFixture> m_viewer;
+    Program* m_program = nullptr;
     std::unique_ptr<ModalAnswerer> m_answerer;
     QList<Question> m_questions;
     QString m_dialogFolder;
@@ -118,23 +120,26 @@ private:
 
 void TestActionWindow::initTestCase()
 {
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-    m_originalFolder = QDir::currentPath();
+    m_originalDataHome = qgetenv("XDG_DATA_HOME");
 }
 
 void TestActionWindow::init()
 {
-    m_pictures = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_pictures->isValid());
+    // A data folder of its own, with no trash yet, so that the real trash
+    // code runs (and has to make the trash) in every test.
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataHome->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
+
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
     testpictures::Write(picture(QStringLiteral("a.bmp")), QSize(40, 30), Qt::red);
     testpictures::Write(picture(QStringLiteral("b.bmp")), QSize(20, 10), Qt::green);
-    // Picture names are bare and resolve against the current folder.
-    QDir::setCurrent(m_pictures->path());
 
-    m_program = std::make_unique<Program>();
+    m_program = &m_viewer->program();
     Form1& form1 = m_program->form1;
     form1.chkVollbild->setChecked(false);
-    form1.Load();
+    m_viewer->load();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QCOMPARE(form1.File1->listCount(), 2);
     form1.Elemente(false);
@@ -151,12 +156,14 @@ void TestActionWindow::init()
 
 void TestActionWindow::cleanup()
 {
-    QCOMPARE(m_answerer->pending(), 0);
+    const int pending = m_answerer ? m_answerer->pending() : 0;
     m_answerer.reset();
-    m_program.reset();
-    QDir::setCurrent(m_originalFolder);
-    m_pictures.reset();
+    m_program = nullptr;
+    m_viewer.reset();
     QGuiApplication::clipboard()->clear();
+    qputenv("XDG_DATA_HOME", m_originalDataHome);
+    m_dataHome.reset();
+    QCOMPARE(pending, 0);
 }
 
 void TestActionWindow::openOnTile0(int timeControlOn)
@@ -349,7 +356,7 @@ void TestActionWindow::deleteMovesThePictureToTheTrash()
     const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
     QVERIFY(QFileInfo::exists(trash + QStringLiteral("/files/a.bmp")));
     QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/a.bmp.trashinfo")));
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_viewer->folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("b.bmp")});
     QFile::remove(trash + QStringLiteral("/files/a.bmp"));
     QFile::remove(trash + QStringLiteral("/info/a.bmp.trashinfo"));
@@ -395,13 +402,11 @@ void TestActionWindow::deleteWithoutATrashAsksAgain()
     const QString dataHome = picture(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(dataHome));
     WriteFile(dataHome + QStringLiteral("/Trash"), "not a folder");
-    const QByteArray originalDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
     openOnTile0();
     answerQuestion(QMessageBox::Yes);
     answerQuestion(answer);
     m_program->form3.cmdLoeschen->click();
-    qputenv("XDG_DATA_HOME", originalDataHome);
 
     QCOMPARE(m_questions.size(), 2);
     QCOMPARE(m_questions[1].text,
@@ -418,7 +423,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
 {
     // Two names that show alike: one holds a byte that is no text, the other
     // the replacement character that shows for it.
-    const QByteArray folder = QFile::encodeName(m_pictures->path());
+    const QByteArray folder = QFile::encodeName(m_viewer->folder());
     const QByteArray noText = folder + "/x\xff.bmp";
     const QByteArray replacement = folder + "/x\xef\xbf\xbd.bmp";
     testpictures::Write(picture(QStringLiteral("one.bmp")), QSize(30, 20), Qt::blue);
@@ -433,7 +438,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
 
     // The slide show puts a.bmp, b.bmp and both into the four tiles.
     Form1& form1 = m_program->form1;
-    QVERIFY(form1.File1->setPath(m_pictures->path()));
+    QVERIFY(form1.File1->setPath(m_viewer->folder()));
     form1.optVier->setChecked(true);
     form1.chkZeitsteuerung->setChecked(false);
     form1.chkStoppen->setChecked(false);
@@ -586,7 +591,7 @@ void TestActionWindow::copy()
     QTemporaryDir targetFolder;
     WriteFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
     target.replace(QStringLiteral("{target}"), targetFolder.path())
-        .replace(QStringLiteral("{pictures}"), m_pictures->path());
+        .replace(QStringLiteral("{pictures}"), m_viewer->folder());
     if (!oldTarget.isEmpty())
         WriteFile(target, oldTarget);
     const QByteArray picture = ContentsOf(this->picture(QStringLiteral("a.bmp")));
@@ -616,22 +621,22 @@ void TestActionWindow::copy()
     // current folder is still the picture folder.
     QCOMPARE(QDir(targetFolder.path()).entryList(QDir::Files).size(),
              targetFolderBefore.size() + (fails || targetExisted ? 0 : 1));
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(m_viewer->folder()).entryList(QDir::Files).size(), 2);
     QCOMPARE(ContentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
-    QCOMPARE(QDir::currentPath(), QDir(m_pictures->path()).canonicalPath());
+    QCOMPARE(QDir::currentPath(), QDir(m_viewer->folder()).canonicalPath());
     QVERIFY(m_program->form3.isVisible());
 }
 
 void TestActionWindow::cancelledCopyChangesNothing()
 {
-    m_program->module1.CopyTargetDir = m_pictures->path() + '/';
+    m_program->module1.CopyTargetDir = m_viewer->folder() + '/';
     openOnTile0();
     cancelSaveDialog();
     m_program->form3.cmdKopieren->click();
 
     QVERIFY(m_answerer->seen().isEmpty());
-    QCOMPARE(m_program->module1.CopyTargetDir, m_pictures->path() + '/');
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(m_program->module1.CopyTargetDir, m_viewer->folder() + '/');
+    QCOMPARE(QDir(m_viewer->folder()).entryList(QDir::Files).size(), 2);
     QVERIFY(m_program->form3.isVisible());
 }
 
@@ -765,8 +770,7 @@ void TestActionWindow::namesShowAsTheyAre()
 
 int main(int argc, char* argv[])
 {
-    // A home of its own, with no data folder yet, so that the real trash code
-    // runs (and has to make the trash) without touching the user's trash.
+    // A home of its own, so that nothing touches the user's trash or settings.
     QTemporaryDir home;
     if (!home.isValid())
         qFatal("cannot make a temporary home");
