@@ -104,14 +104,16 @@ private slots:
         QVERIFY(screen.contains(QRect(placed, help)));
     }
 
-    // Runs the application's event loop, so it must be the last test.
+    // Runs the application's event loop to its end; what it connects for
+    // that lives no longer than the test.
     void keepsTheProgramAliveAfterExit()
     {
         Program& program = m_viewer->program();
         program.form1.Load();
         program.form1.cmdHilfe_Click();
         bool helpOpenAtQuit = true;
-        connect(qApp, &QCoreApplication::aboutToQuit, this,
+        const QObject watching;
+        connect(qApp, &QCoreApplication::aboutToQuit, &watching,
                 [&] { helpOpenAtQuit = program.form4.isVisible(); });
         QTimer::singleShot(0, this, [&] {
             QTest::mouseClick(program.form1.cmdEnde, Qt::LeftButton);
