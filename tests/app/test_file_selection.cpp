@@ -183,7 +183,8 @@ void FileSelectionTest::systemFileSystemsAreNoDrives()
 
 void FileSelectionTest::listsOnlyVisibleRegularFilesByName()
 {
-    testfiles::Touch(m_viewer->folder(), {"b.jpg", "IMG_0001.JPG", "a2.jpg", "A.jpg", ".hidden.jpg", "notes.txt"});
+    testfiles::Touch(m_viewer->folder(),
+                     {"b.jpg", "IMG_0001.JPG", "a2.jpg", "A.jpg", ".hidden.jpg", "notes.txt"});
     QVERIFY(QDir(m_viewer->folder()).mkdir("x.jpg"));
     QVERIFY(QFile::link(m_viewer->path("missing"), m_viewer->path("y.jpg")));
     QVERIFY(QFile::link(m_viewer->path("b.jpg"), m_viewer->path("link.jpg")));
@@ -251,7 +252,8 @@ void FileSelectionTest::chainFromFolderToLabels()
         folders->scrollToItem(entries.first());
         const QPoint where = folders->visualItemRect(entries.first()).center();
         QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, where);
-        QCOMPARE(folders->path(), QDir(m_viewer->folder()).absolutePath()); // one click only selects
+        QCOMPARE(folders->path(),
+                 QDir(m_viewer->folder()).absolutePath()); // one click only selects
         QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, where);
     } else {
         folders->setFocus();

@@ -46,10 +46,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void init()
     {
         m_viewer = std::make_unique<ViewerFixture>();

@@ -354,7 +354,8 @@ void TestSlideShow::framedPictureFitsByItsOwnSize()
     QFETCH(QPointF, inCell);
     QFETCH(bool, stretch);
     testpictures::Write(path(QStringLiteral("a.bmp")), picture, Qt::darkCyan);
-    QVERIFY(m_viewer->start(fourTiles ? &Form1::optVier : &Form1::optEins, ViewerFixture::Window::FullScreen));
+    QVERIFY(m_viewer->start(fourTiles ? &Form1::optVier : &Form1::optEins,
+                            ViewerFixture::Window::FullScreen));
     Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);

@@ -37,7 +37,8 @@ void ModalAnswerer::answerMessage(QMessageBox::StandardButton button)
         m_seen.append({box->windowTitle(), box->text(), showntext::Of(box)});
         QAbstractButton* clicked = box->button(button);
         QVERIFY2(clicked,
-                 qPrintable(QStringLiteral("the message box \"%1\" has no such button").arg(box->text())));
+                 qPrintable(
+                     QStringLiteral("the message box \"%1\" has no such button").arg(box->text())));
         clicked->click();
     });
 }
