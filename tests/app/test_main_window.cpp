@@ -11,6 +11,7 @@
 #include "platform/units.h"
 #include "preview/slide_show_engine.h"
 #include "program/program.h"
+#include "viewer_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Start-up, texts, the settings and preview views and the window sizes.
@@ -29,7 +29,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder;
+    std::unique_ptr<ViewerFixture> m_viewer;
 
     static QRect pixels(double left, double top, double width, double height)
     {
@@ -61,19 +61,17 @@ private:
     }
 
 private slots:
-    void initTestCase()
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init()
     {
-        QApplication::setApplicationName(QStringLiteral("Viewer"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(m_folder.isValid());
-        QVERIFY(QDir::setCurrent(m_folder.path()));
+        m_viewer = std::make_unique<ViewerFixture>();
+        QVERIFY(m_viewer->isValid());
     }
+    void cleanup() { m_viewer.reset(); }
 
     void startsWithTheDefaults()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         QVERIFY(form.isWindow());
@@ -160,7 +158,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, text);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         QWidget* widget = program.form1.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -210,7 +208,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         QWidget* widget = program.form1.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -228,7 +226,7 @@ private slots:
     void everyCaptionFitsItsControl()
     {
         QFETCH(QString, window);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         const QWidget* loaded = &program.form1;
         if (window == QLatin1String("Form3")) {
@@ -244,9 +242,7 @@ private slots:
 
     void followsTheTabOrder()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         // The first settings controls by tab position.
         const QList<QWidget*> expected = {form.cmdStart, form.Dir1, form.Drive1, form.File1,
@@ -261,9 +257,7 @@ private slots:
     // more and so runs the click handler inside itself; the chain ends there.
     void fullScreenBoxSwitchesTheWindowAtOnce()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         form.chkVollbild->click();
@@ -282,9 +276,7 @@ private slots:
 
     void switchesBetweenSettingsAndPreview()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         form.Elemente(false);
@@ -324,9 +316,7 @@ private slots:
 
     void timeControlBoxShowsTheIntervalControls()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         form.chkZeitsteuerung->click();
         QVERIFY(form.txtInterval->isHidden() && form.lblInterval->isHidden() &&
                 form.lblInterval2->isHidden());
@@ -337,9 +327,7 @@ private slots:
 
     void drawsTheFrameLineAlongAllEdges()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         form.Normalbild();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QImage shot = form.grab().toImage();
@@ -353,9 +341,7 @@ private slots:
 
     void minimizeResetsTheCaption()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setWindowTitle(QStringLiteral("[3] tree.jpg"));
         QTest::mouseClick(form.cmdMinimieren, Qt::LeftButton);
@@ -376,7 +362,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, key);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         auto* pressed = program.form1.findChild<QPushButton*>(button);
         QVERIFY(pressed);
@@ -398,9 +384,7 @@ private slots:
     void exitAndEscInThePatternBoxUnloadTheWindow()
     {
         QFETCH(bool, byEsc);
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         if (byEsc)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

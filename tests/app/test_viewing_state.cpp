@@ -3,6 +3,7 @@
 #include "platform/units.h"
 #include "preview/slide_show_engine.h"
 #include "program/program.h"
+#include "viewer_fixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -14,7 +15,12 @@ class TestViewingState : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Viewer")); }
+    void init()
+    {
+        m_viewer = std::make_unique<ViewerFixture>();
+        QVERIFY(m_viewer->isValid());
+    }
+    void cleanup() { m_viewer.reset(); }
 
     void roundsHalvesToEven_data()
     {
@@ -104,7 +110,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, milliseconds);
         QFETCH(QString, boxAfter);
-        Program program;
+        Program& program = m_viewer->program();
         Form1& form = program.form1;
         form.txtInterval->setText(box);
 
@@ -145,7 +151,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(int, timeControlOn);
         QFETCH(int, savedTimeControl);
-        Program program;
+        Program& program = m_viewer->program();
         Form1& form = program.form1;
         form.txtInterval->setText(QStringLiteral("3"));
         for (int key : keys)
@@ -156,6 +162,9 @@ private slots:
         QCOMPARE(form.slideShow().timer().interval(), timeControlOn == 1 ? 3000 : 0);
         QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn == 1);
     }
+
+private:
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
 
 QTEST_MAIN(TestViewingState)

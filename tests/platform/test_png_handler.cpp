@@ -5,6 +5,7 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/png/png_handler.h"
+#include "test_files.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -352,12 +353,9 @@ void TestPngHandler::loaderReadsPngWithIt()
 {
     const GeneratedPng png = Generate({{32, 32}, 2, 16, false}, true);
     QTemporaryDir dir;
-    QFile file(dir.filePath("transparent.png"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(png.bytes);
-    file.close();
+    const QString path = testfiles::WriteFile(dir.filePath("transparent.png"), png.bytes);
 
-    const platform::LoadResult result = platform::LoadPicture(file.fileName());
+    const platform::LoadResult result = platform::LoadPicture(path);
     QVERIFY2(result.ok(), qPrintable(result.error));
     const QString difference = FirstDifference(result.picture.image(), png.expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));

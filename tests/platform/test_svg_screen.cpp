@@ -5,7 +5,7 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/svg/svg_screen.h"
-#include "test_pictures.h"
+#include "test_files.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -134,7 +134,7 @@ private:
 
 QString TestSvgScreen::write(const QString& name, const QByteArray& bytes)
 {
-    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
+    return testfiles::WriteFile(m_dir.filePath(name), bytes);
 }
 
 // The outside content every hostile drawing reaches for, all of it red. The

@@ -1,5 +1,6 @@
 #include "platform/picture_loader.h"
 #include "preview/decode_ahead.h"
+#include "test_files.h"
 #include "test_pictures.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ void TestDecodeAhead::decodedPictureOnlyForTheFileAsItIs()
 
 void TestDecodeAhead::failureIsTheOneAPlainLoadFinds()
 {
-    testpictures::WriteBytes(kName, QByteArray("\x89PNG\r\n\x1a\n broken"));
+    testfiles::WriteFile(kName, QByteArray("\x89PNG\r\n\x1a\n broken"));
     const QString plainError = platform::LoadPicture(kName).error;
     QVERIFY(!plainError.isEmpty());
 

@@ -8,13 +8,13 @@
 #include "preview/slide_show_engine.h"
 #include "program/program.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -55,7 +55,6 @@ class TestPreviewInput : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -76,28 +75,21 @@ private slots:
     void pressesOpenTheirWindows();
 
 private:
-    Form1& form1() { return m_program->form1; }
+    Program& program() { return m_viewer->program(); }
+    Form1& form1() { return m_viewer->form1(); }
     void press(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString());
     void fillTiles(int count);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
-
-void TestPreviewInput::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void TestPreviewInput::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
-        testpictures::Write(m_dir->filePath(QLatin1String(name)), QSize(8, 6));
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    form1().Load();
+        testpictures::Write(m_viewer->path(QLatin1String(name)), QSize(8, 6));
+    m_viewer->load();
     QCOMPARE(form1().File1->listCount(), 3);
     form1().Elemente(false);
     form1().slideShow().launch(1);
@@ -105,9 +97,7 @@ void TestPreviewInput::init()
 
 void TestPreviewInput::cleanup()
 {
-    m_program.reset();
-    QDir::setCurrent(QDir::tempPath());
-    m_dir.reset();
+    m_viewer.reset();
 }
 
 // Delivers a key press as the window system does: key, modifiers and the
@@ -125,7 +115,7 @@ void TestPreviewInput::fillTiles(int count)
         form1().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
         form1().ImageObj[i]->show();
         form1().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
-        m_program->module1.TileState[i] = 1;
+        program().module1.TileState[i] = 1;
     }
 }
 
@@ -186,7 +176,7 @@ void TestPreviewInput::keyTable()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
     QFETCH(Effect, effect);
-    Module1& state = m_program->module1;
+    Module1& state = program().module1;
     fillTiles(1);
     // Running when a stop is expected or nothing, stopped when a start is;
     // SavedTimeControl 0 either way, so that any request shows.
@@ -204,7 +194,7 @@ void TestPreviewInput::keyTable()
     QCOMPARE(state.TimeControlOn, runs || effect == Effect::Leave ? 1 : 0);
     QCOMPARE(form1().slideShow().timer().isEnabled(), runs);
     QCOMPARE(state.SavedTimeControl, effect == Effect::Stop || effect == Effect::Zoom ? 1 : 0);
-    QCOMPARE(m_program->form2.isVisible(), effect == Effect::Zoom);
+    QCOMPARE(program().form2.isVisible(), effect == Effect::Zoom);
     QCOMPARE(form1().cmbFileMuster->isVisible(), effect == Effect::Leave);
     QCOMPARE(form1().slideShow().leaveRequested(), effect == Effect::Leave);
     if (effect != Effect::Leave)
@@ -271,7 +261,7 @@ void TestPreviewInput::pageKeysThroughTheWindow()
 
     press(key, modifiers);
     QCOMPARE(form1().File1->listIndex(), expected);
-    QCOMPARE(m_program->module1.TimeControlOn, running ? 1 : 0);
+    QCOMPARE(program().module1.TimeControlOn, running ? 1 : 0);
     QCOMPARE(form1().slideShow().timer().isEnabled(), running);
 }
 
@@ -333,6 +323,7 @@ void TestPreviewInput::enterZoomsTheTileFilledLast()
         slideShow.tick();
     QCOMPARE(slideShow.nextTile(), nextTile);
     fillTiles(slideShow.tileCount());
+
     const auto pressEnter = [this] { press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); };
     if (timerBusy) {
         const auto tickRunning = slideShow.holdTicks();
@@ -340,7 +331,7 @@ void TestPreviewInput::enterZoomsTheTileFilledLast()
     } else {
         pressEnter();
     }
-    Form2& zoom = m_program->form2;
+    Form2& zoom = program().form2;
     QCOMPARE(zoom.isVisible(), expected >= 0);
     if (expected >= 0)
         QCOMPARE(zoom.Image1->picture().image().width(), 10 + expected);
@@ -388,7 +379,7 @@ void TestPreviewInput::pressesOnALabelAreNotTheBackgrounds()
     form1().lblAngehalten->show();
     const QPoint before = form1().pos();
     QTest::mousePress(form1().lblAngehalten, Qt::RightButton, {}, QPoint(2, 2));
-    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(!program().form3.isVisible());
 
     QTest::mousePress(form1().lblAngehalten, Qt::LeftButton, {}, QPoint(2, 2));
     const QPoint to = form1().lblAngehalten->mapTo(&form1(), QPoint(40, 30));
@@ -447,13 +438,13 @@ void TestPreviewInput::pressesOpenTheirWindows()
     } else {
         pressButton();
     }
-    QCOMPARE(m_program->form2.isVisible(), opens == Opens::Zoom);
-    QCOMPARE(m_program->form3.isVisible(), opens == Opens::Actions);
+    QCOMPARE(program().form2.isVisible(), opens == Opens::Zoom);
+    QCOMPARE(program().form3.isVisible(), opens == Opens::Actions);
     if (opens == Opens::Zoom)
-        QCOMPARE(m_program->form2.Image1->picture().image().cacheKey(),
+        QCOMPARE(program().form2.Image1->picture().image().cacheKey(),
                  tile->picture().image().cacheKey());
     if (opens == Opens::Actions)
-        QCOMPARE(m_program->module1.ActionFileName,
+        QCOMPARE(program().module1.ActionFileName,
                  onTile ? QStringLiteral("[6] a.bmp") : QStringLiteral("[1] a.bmp"));
 }
 

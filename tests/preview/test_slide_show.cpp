@@ -9,6 +9,7 @@
 #include "program/program.h"
 #include "shown_text.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,22 +19,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace {
 
 const QString kQuestion = QStringLiteral("All pictuers loaded. Continue from the beginning?");
-
-void writeBroken(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("this is no picture") < 0)
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // Posts a key press to the window when a tile is shown, so that it waits for
 // the slide show's next round of event processing, as a real key would.
@@ -68,7 +60,6 @@ class TestSlideShow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -93,50 +84,21 @@ private slots:
     void keyDuringFill();
 
 private:
-    // Starts the program in a fresh folder, normal-size window unless
-    // full screen is asked for, with the tile count chosen by its option button.
-    Form1& start(QRadioButton* Form1::*tiles = &Form1::optEins, bool fullScreen = false);
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    Module1& state() { return m_program->module1; }
+    QString path(const QString& name) const { return m_viewer->path(name); }
+    Module1& state() { return m_viewer->state(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
-
-void TestSlideShow::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void TestSlideShow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
 }
 
 void TestSlideShow::cleanup()
 {
-    m_program.reset();
-    m_dir.reset();
-}
-
-Form1& TestSlideShow::start(QRadioButton* Form1::*tiles, bool fullScreen)
-{
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    Form1& form = m_program->form1;
-    form.Load();
-    (form.*tiles)->setChecked(true);
-    if (fullScreen) {
-        if (!QTest::qWaitFor([&form] { return form.size() == form.screen()->size(); }))
-            qWarning("the window does not fill the screen");
-        return form;
-    }
-    form.chkVollbild->setChecked(false);
-    // A window manager leaves full screen in its own time.
-    if (!QTest::qWaitFor([&form] { return form.width() < form.screen()->size().width(); }))
-        qWarning("the window stays full screen");
-    return form;
+    m_viewer.reset();
 }
 
 void TestSlideShow::threeFilesIntoSixteenTiles_data()
@@ -172,7 +134,8 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
                                QStringLiteral("c.bmp")};
     for (const QString& name : names)
         testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen);
-    Form1& form = start(&Form1::optSechzehn);
+    QVERIFY(m_viewer->start(&Form1::optSechzehn));
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(stopOnLast);
     form.chkZeitsteuerung->setChecked(timeControlBox);
     form.txtInterval->setText(QString()); // the shortest interval, so the next tick comes soon
@@ -238,7 +201,8 @@ void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
     QFETCH(bool, timeControl);
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
     testpictures::Write(path(QStringLiteral("b.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(timeControl);
     QVERIFY(form.chkStoppen->isChecked());
 
@@ -257,9 +221,10 @@ void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
 void TestSlideShow::failingFileKeepsItsTile()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    writeBroken(path(QStringLiteral("b.bmp")));
+    testpictures::WriteBroken(path(QStringLiteral("b.bmp")));
     testpictures::Write(path(QStringLiteral("c.bmp")), QSize(40, 30));
-    Form1& form = start(&Form1::optVier);
+    QVERIFY(m_viewer->start(&Form1::optVier));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
 
@@ -289,8 +254,9 @@ void TestSlideShow::failingFileKeepsItsTile()
 void TestSlideShow::allFailingListStops()
 {
     for (const char* name : {"a.bmp", "b.gif", "c.jpg"})
-        writeBroken(path(QLatin1String(name)));
-    Form1& form = start();
+        testpictures::WriteBroken(path(QLatin1String(name)));
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(false);
     QVERIFY(form.chkZeitsteuerung->isChecked());
 
@@ -315,7 +281,8 @@ void TestSlideShow::allFailingListStops()
 void TestSlideShow::emptiedListLoadsNothing()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.cmdStart_Click();
@@ -346,7 +313,8 @@ void TestSlideShow::oneTileKeepsThePicture()
     QFETCH(bool, oneTile);
     // Larger than any cell of the normal window (529 x 446 pixels).
     testpictures::Write(path(QStringLiteral("big.jpg")), QSize(1200, 600), Qt::darkRed);
-    Form1& form = start(oneTile ? &Form1::optEins : &Form1::optVier);
+    QVERIFY(m_viewer->start(oneTile ? &Form1::optEins : &Form1::optVier));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.chkBilderrahmen->setChecked(false);
@@ -396,7 +364,9 @@ void TestSlideShow::framedPictureFitsByItsOwnSize()
     QFETCH(QPointF, inCell);
     QFETCH(bool, stretch);
     testpictures::Write(path(QStringLiteral("a.bmp")), picture, Qt::darkCyan);
-    Form1& form = start(fourTiles ? &Form1::optVier : &Form1::optEins, true);
+    QVERIFY(m_viewer->start(fourTiles ? &Form1::optVier : &Form1::optEins,
+                            ViewerFixture::Window::FullScreen));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     QVERIFY(form.chkBilderrahmen->isChecked());
@@ -421,7 +391,8 @@ void TestSlideShow::snapshotHoldsNoCaption()
     const QColor colour(Qt::darkCyan);
     testpictures::Write(path(QStringLiteral("a_long_name_to_caption.bmp")), QSize(100, 400),
                         colour);
-    Form1& form = start(&Form1::opt64);
+    QVERIFY(m_viewer->start(&Form1::opt64));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.cmdStart_Click();
@@ -450,8 +421,9 @@ void TestSlideShow::namesShowAsTheyAre()
     testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen, "BMP");
     testpictures::Write(path(QStringLiteral("other.bmp")), QSize(40, 30), Qt::red);
     const QString broken = QStringLiteral("zz") + name; // listed last
-    writeBroken(path(broken));
-    Form1& form = start();
+    testpictures::WriteBroken(path(broken));
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     const QString caption = QStringLiteral("[1] ") + name;
@@ -475,7 +447,8 @@ void TestSlideShow::namesShowAsTheyAre()
 void TestSlideShow::emptyIntervalBecomesZero()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(false);
     form.txtInterval->setText(QString());
     form.cmdStart_Click();
@@ -484,13 +457,14 @@ void TestSlideShow::emptyIntervalBecomesZero()
     QCOMPARE(form.slideShow().timer().interval(), 300);
     QVERIFY(form.slideShow().timer().isEnabled());
     QVERIFY(form.lblAngehalten->isHidden());
-    QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
+    QCOMPARE(QDir::currentPath(), QDir(m_viewer->folder()).canonicalPath());
     QVERIFY(state().PicturePath.endsWith(QLatin1Char('/')));
 }
 
 void TestSlideShow::emptyListRefusesToStart()
 {
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
     form.cmdStart_Click();
@@ -505,16 +479,17 @@ void TestSlideShow::emptyListRefusesToStart()
 void TestSlideShow::vanishedFolderRefusesToStart()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     QCOMPARE(form.File1->listCount(), 1);
-    QVERIFY(QDir(m_dir->path()).removeRecursively());
+    QVERIFY(QDir(m_viewer->folder()).removeRecursively());
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
     form.cmdStart_Click();
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].text,
-             QStringLiteral("Cannot open the folder \"%1/\".").arg(m_dir->path()));
+             QStringLiteral("Cannot open the folder \"%1/\".").arg(m_viewer->folder()));
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Viewer"));
     QVERIFY(form.cmdStart->isVisible()); // back in the settings view
     QVERIFY(!form.ImageObj[0]->isVisible());
@@ -534,7 +509,8 @@ void TestSlideShow::keyDuringFill()
     QFETCH(int, key);
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
         testpictures::Write(path(QLatin1String(name)), QSize(40, 30));
-    Form1& form = start(&Form1::optSechzehn);
+    QVERIFY(m_viewer->start(&Form1::optSechzehn));
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(false);
     form.txtInterval->setText(QString());
     const int normalCellWidth =
