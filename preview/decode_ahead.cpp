@@ -3,9 +3,9 @@
 #include "platform/file_name.h"
 #include "platform/posix_file.h"
 
-#include <QMutex>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace preview {
 
@@ -65,25 +65,24 @@ struct DecodeAhead::Job
         Decoded result;
         if (!dropped)
             result = Read(fileName, target);
-        const QMutexLocker lock(&mutex);
+        const std::lock_guard lock(mutex);
         decoded = std::move(result);
         done = true;
-        finished.wakeAll();
+        finished.notify_all();
     }
 
     const Decoded& wait()
     {
-        const QMutexLocker lock(&mutex);
-        while (!done)
-            finished.wait(&mutex);
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return done; });
         return decoded;
     }
 
     const QString fileName;
     const DecodeTarget target;
     std::atomic<bool> dropped = false; // nobody wants it any more
-    QMutex mutex;
-    QWaitCondition finished;
+    std::mutex mutex;
+    std::condition_variable finished;
     bool done = false;
     Decoded decoded;
 };
