@@ -183,6 +183,7 @@ void Form1::connectHandlers()
     connect(Drive1, &platform::DriveListBox::change, this, &Form1::Drive1_Change);
     connect(Dir1, &platform::DirListBox::change, this, &Form1::Dir1_Change);
     connect(Dir1, &platform::DirListBox::keyPress, this, &Form1::Dir1_KeyPress);
+    connect(Dir1, &platform::DirListBox::openFailed, this, &Form1::Dir1_OpenFailed);
     connect(cmbFileMuster, &QComboBox::activated, this, &Form1::cmbFileMuster_Click);
     cmbFileMuster->installEventFilter(this);
     cmbFileMuster->lineEdit()->installEventFilter(this);

@@ -89,6 +89,7 @@ public:
     void Drive1_Change();
     void Dir1_Change();
     void Dir1_KeyPress(int charCode);
+    void Dir1_OpenFailed();
     void cmbFileMuster_Click();
     void cmbFileMuster_KeyPress(int charCode);
     void cmbFileMuster_LostFocus();

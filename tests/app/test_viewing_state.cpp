@@ -144,7 +144,7 @@ private slots:
         QTest::newRow("q then S") << QList<int>{113, 83} << 0 << 1;
         QTest::newRow("Q then Home/$") << QList<int>{81, 36} << 0 << 1;
         QTest::newRow("s then End/#") << QList<int>{115, 35} << 1 << 0;
-        QTest::newRow("s then s") << QList<int>{113, 115, 115} << 0 << 0;
+        QTest::newRow("q then s then s") << QList<int>{113, 115, 115} << 0 << 0;
     }
     void stopAndStartRequestsKeepThePreviousState()
     {
