@@ -12,7 +12,7 @@
 //                                 steps back to back and STEPS more a second apart
 //   bench_slide_show decode DIR   decodes the pictures at full size, for reference
 //
-// fill prints one line of name=value figures, times in milliseconds: window
+// fill prints one line of name=value figures, times in milliseconds: tiles, window
 // (its size in pixels), fill_ms (from Launch to the last tile of the first
 // fill), fill_peak_mib, and with steps step_ms and paused_step_ms (medians)
 // and peak_mib.
@@ -72,7 +72,7 @@ void idle(int milliseconds)
     loop.exec();
 }
 
-// The medians of Page Down steps, each timed until its picture shows.
+// The median of Page Down steps, each timed until its picture shows.
 double pageDownMedian(Program& program, int steps, int pauseMilliseconds)
 {
     Form1& form = program.form1;
@@ -117,8 +117,8 @@ int fill(const QString& folder, int tiles, int steps)
     clock.start();
     form.cmdStart_Click();
     waitUntil([&] { return engine.gridFilledOnce() && !engine.tickBusy(); }, "the fill");
-    std::printf("window=%dx%d fill_ms=%.1f fill_peak_mib=%ld", form.width(), form.height(),
-                clock.nsecsElapsed() / 1e6, peakMemoryMiB());
+    std::printf("tiles=%d window=%dx%d fill_ms=%.1f fill_peak_mib=%ld", tiles, form.width(),
+                form.height(), clock.nsecsElapsed() / 1e6, peakMemoryMiB());
     if (steps > 0 && engine.tileCount() == 1) {
         const double stepMs = pageDownMedian(program, steps, 0);
         const double pausedStepMs = pageDownMedian(program, steps, 1000);
