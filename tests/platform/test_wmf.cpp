@@ -58,7 +58,7 @@ private:
 
 QString TestWmf::writeFile(const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(QStringLiteral("picture%1.wmf").arg(++m_files));
+    QString path = m_dir.filePath(QStringLiteral("picture%1.wmf").arg(++m_files));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
