@@ -154,7 +154,6 @@ void Form1::Timer1_Timer()
     bool loadNextNow = false;
     setCursor(Qt::WaitCursor);
     do {
-        loadNextNow = false;
         QCoreApplication::processEvents();
         // Nothing to show once the list has lost its last file (deleted from
         // the action window, say); there is no name to load.
