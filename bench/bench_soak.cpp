@@ -34,7 +34,7 @@ long residentMiB()
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
+    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / (1024L * 1024) : -1;
 }
 
 void generate(const QString& folder)

@@ -45,7 +45,6 @@ void SlideShowEngine::tick()
     bool loadNextNow = false;
     m_window->setBusy(true);
     do {
-        loadNextNow = false;
         QCoreApplication::processEvents();
         // Nothing to show once the list has lost its last file (deleted from
         // the action window, say); there is no name to load.

@@ -659,7 +659,7 @@ void TestActionWindow::secondCopyOpensInTheFirstTargetsFolder()
 void TestActionWindow::longCopyKeepsTheWindowModalAndPainted()
 {
     // A large sparse picture: quick to read, slow enough to write.
-    constexpr qint64 size = 128 * 1024 * 1024;
+    constexpr qint64 size = qint64{128} * 1024 * 1024;
     {
         QFile big(picture(QStringLiteral("big.bmp")));
         QVERIFY(big.open(QIODevice::WriteOnly));

@@ -339,7 +339,7 @@ void TestPngHandler::keepsTheColourSpace()
     QFETCH(QByteArray, chunk);
     QFETCH(QColorSpace, colourSpace);
     const PngLayout layout{{4, 4}, 2, 8, false};
-    QList<quint16> samples(4 * 4 * 3, 128);
+    QList<quint16> samples(qsizetype{4} * 4 * 3, 128);
     const QImage image = Decode(picturebytes::Png(layout, samples, chunk));
     QVERIFY(!image.isNull());
     QCOMPARE(image.colorSpace(), colourSpace);

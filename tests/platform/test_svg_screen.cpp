@@ -238,8 +238,8 @@ void TestSvgScreen::refusesDrawingsBuiltToBlowUp_data()
                    "<rect width=\"40\" height=\"30\" fill=\"url(#a)\"/>");
     QTest::newRow("deep nesting") << Drawing(NestedGroups(100000));
     QTest::newRow("wide") << Drawing(QString("<g/>").repeated(platform::svg::MaxElements));
-    QTest::newRow("compression bomb")
-        << picturebytes::Gzip(Drawing("<text>" + QString(40 * 1024 * 1024, ' ') + "</text>"));
+    QTest::newRow("compression bomb") << picturebytes::Gzip(
+        Drawing("<text>" + QString(qsizetype{40} * 1024 * 1024, ' ') + "</text>"));
     QTest::newRow("not well-formed") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><g>");
 }
 
