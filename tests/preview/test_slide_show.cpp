@@ -162,8 +162,10 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
         QCOMPARE(form.lbl[t]->font().bold(), t == filled - 1);
         QCOMPARE(state().TileState[t], 2);
         // Centred in its cell: 16 tiles of a 4 x 4 grid.
-        const QRect cell(platform::TwipsToPixelsX(t % 4 * form.slideShow().tileWidth()),
-                         platform::TwipsToPixelsY(t / 4 * form.slideShow().tileHeight()),
+        const int column = t % 4;
+        const int row = t / 4;
+        const QRect cell(platform::TwipsToPixelsX(column * form.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(row * form.slideShow().tileHeight()),
                          platform::TwipsToPixelsX(form.slideShow().tileWidth()),
                          platform::TwipsToPixelsY(form.slideShow().tileHeight()));
         QVERIFY((form.ImageObj[t]->geometry().center() - cell.center()).manhattanLength() <= 2);
