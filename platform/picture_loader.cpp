@@ -1,5 +1,8 @@
 #include "platform/picture_loader.h"
 
+#include "platform/colour/colour_profile.h"
+#include "platform/raw/raw_handler.h"
+
 #include <QFileInfo>
 #include <QtPlugin>
 #include <cerrno>
@@ -8,9 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The metafile reader is linked in statically; importing it beside the loader
-// makes sure that every program that loads pictures reads metafiles too.
+// The project's own readers are linked in statically; importing them beside
+// the loader makes sure that every program that loads pictures reads them too.
 Q_IMPORT_PLUGIN(WmfPlugin)
+Q_IMPORT_PLUGIN(HeifPlugin)
+Q_IMPORT_PLUGIN(JxlPlugin)
+Q_IMPORT_PLUGIN(RawPlugin)
 
 namespace platform {
 
@@ -27,6 +33,13 @@ bool FitsAllocationLimit(QSize size)
     const qint64 height = std::llabs(size.height());
     const qint64 limitBytes = qint64(PictureReader::AllocationLimitMegabytes) * 1024 * 1024;
     return width * height <= limitBytes / BytesPerPixel;
+}
+
+// Most camera raw files begin like a TIFF, and Qt's TIFF reader would take
+// them and show the small preview they carry: the raw reader decides first.
+bool IsCameraRaw(QFile& file)
+{
+    return raw::RawHandler::canRead(&file);
 }
 
 // A reader that could not say its size before decoding answers (-1, -1).
@@ -100,6 +113,11 @@ bool PictureReader::openRegularFile(const QString& fileName)
 // so that a JPEG named .bmp still loads.
 bool PictureReader::chooseFormat(const QString& fileName)
 {
+    if (IsCameraRaw(m_file)) {
+        m_reader.setFormat("raw");
+        m_reader.setDevice(&m_file);
+        return m_reader.canRead();
+    }
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix)) {
         m_reader.setFormat(suffix);
@@ -118,7 +136,7 @@ bool PictureReader::isRotatedQuarter() const
     return m_reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-LoadResult PictureReader::read(QSize decodeSize)
+LoadResult PictureReader::read(QSize decodeSize, Colours colours)
 {
     if (!canRead())
         return {{}, m_error};
@@ -134,13 +152,15 @@ LoadResult PictureReader::read(QSize decodeSize)
     QImage image = m_reader.read();
     if (image.isNull())
         return {{}, m_reader.errorString()};
+    if (colours == Colours::Screen)
+        colour::ConvertToSrgb(image);
     const QSize ownSize = m_ownSize.isValid() ? m_ownSize : image.size();
     return {Picture(std::move(image), ownSize), {}};
 }
 
-LoadResult LoadPicture(const QString& fileName)
+LoadResult LoadPicture(const QString& fileName, Colours colours)
 {
-    return PictureReader(fileName).read();
+    return PictureReader(fileName).read(QSize(), colours);
 }
 
 } // namespace platform

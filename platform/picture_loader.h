@@ -20,6 +20,14 @@ struct LoadResult
 // at the size they will be shown. The content decides the format; the name
 // only helps with formats that carry no signature. Only regular files (or links to them) are ever
 // opened, so a pipe or a device in the folder can neither block nor be touched.
+// Screen: converted to sRGB, the screen's colours. AsStored: the file's own
+// colours, with its colour space, for handing the picture to other programs.
+enum class Colours
+{
+    Screen,
+    AsStored
+};
+
 class PictureReader
 {
 public:
@@ -33,7 +41,7 @@ public:
 
     // The picture at its own size, or decoded at decodeSize (pixels) when
     // that is valid and not larger. The picture's own size stays ownSize().
-    LoadResult read(QSize decodeSize = QSize());
+    LoadResult read(QSize decodeSize = QSize(), Colours colours = Colours::Screen);
 
     // Largest decoded picture accepted, in megabytes: a 16384 x 16384 picture
     // of four bytes a pixel. Anything claiming more is refused from its
@@ -52,6 +60,6 @@ private:
 };
 
 // The whole picture at its own size.
-LoadResult LoadPicture(const QString& fileName);
+LoadResult LoadPicture(const QString& fileName, Colours colours = Colours::Screen);
 
 } // namespace platform

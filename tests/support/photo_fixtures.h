@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+
+// Photo files of the newer formats, made at test time: through the
+// encoders Debian ships where they have the option needed, and through the
+// libraries' own encoding calls where they do not.
+namespace photofixtures {
+
+// Runs an encoder (heif-enc, cjxl ...) over the picture, handed to it as a
+// PNG (with the picture's colour space as its ICC profile), and returns what
+// it wrote to a file with this suffix. Stops the test run when it fails.
+QByteArray Encoded(const QString& program, const QStringList& options, const QImage& picture,
+                   const QString& suffix);
+
+// HEIC (or AVIF) through libheif, with an EXIF-numbered orientation stored
+// as the file's rotation and mirroring (the picture is the stored one), and
+// optionally a thumbnail of the picture's own.
+QByteArray HeifWithOrientation(const QImage& picture, int orientation, bool avif = false,
+                               const QImage& thumbnail = QImage());
+
+// JPEG XL through libjxl, with an EXIF-numbered orientation.
+QByteArray JxlWithOrientation(const QImage& picture, int orientation);
+
+// A DNG written byte by byte: the picture as linear-RGB raw data (8 bits a
+// sample, camera space equal to sRGB), an EXIF-numbered orientation, and
+// optionally a JPEG preview of the camera's in a second IFD.
+QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview = QImage());
+
+// A picture whose stored top-left quarter is red and the rest blue.
+QImage Marked(QSize size);
+
+} // namespace photofixtures
