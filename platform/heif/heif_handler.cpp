@@ -111,33 +111,40 @@ QColorSpace FromNclx(const heif_color_profile_nclx& nclx)
                        transfer, gamma);
 }
 
-// Gives the decoded picture the colour description of the image it came from.
-void AttachColour(QImage& image, const heif_image_handle* handle)
+// What a file says of its colours: an ICC profile, or an nclx description.
+struct Colours
 {
-    switch (heif_image_handle_get_color_profile_type(handle)) {
-    case heif_color_profile_type_prof:
-    case heif_color_profile_type_rICC: {
+    QByteArray icc;
+    QColorSpace space;
+};
+
+// The image's colours, from its boxes.
+Colours ColoursOf(const heif_image_handle* handle)
+{
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
         const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
         if (size == 0 || size > MaxProfileBytes)
-            return;
+            return {};
         QByteArray icc(qsizetype(size), Qt::Uninitialized);
-        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok)
-            colour::AttachIccProfile(image, icc);
-        return;
+        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return {};
+        return {icc, {}};
     }
-    case heif_color_profile_type_nclx: {
-        heif_color_profile_nclx* nclx = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
-            return;
-        const QColorSpace space = FromNclx(*nclx);
-        heif_nclx_color_profile_free(nclx);
-        if (space.isValid())
-            image.setColorSpace(space);
-        return;
-    }
-    default:
-        return;
-    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
+        return {};
+    const QColorSpace space = FromNclx(*nclx);
+    heif_nclx_color_profile_free(nclx);
+    return {{}, space};
+}
+
+void AttachColours(QImage& image, const Colours& colours)
+{
+    if (!colours.icc.isEmpty())
+        colour::AttachIccProfile(image, colours.icc);
+    else if (colours.space.isValid())
+        image.setColorSpace(colours.space);
 }
 
 // The decoded pixels as a QImage that keeps libheif's buffer alive, so that
@@ -274,15 +281,16 @@ bool HeifHandler::read(QImage* image)
                           options.get())
             .code != heif_error_Ok)
         return false;
+    Colours colours = ColoursOf(source);
+    if (colours.icc.isEmpty() && !colours.space.isValid() && source != main)
+        colours = ColoursOf(main); // a thumbnail without colours of its own
     QImage result = Wrapped(DecodedImage(decoded), alpha,
                             heif_image_handle_is_premultiplied_alpha(source) != 0);
     if (result.isNull())
         return false;
     if (scaled)
         result = result.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const bool ownProfile =
-        heif_image_handle_get_color_profile_type(source) != heif_color_profile_type_not_present;
-    AttachColour(result, ownProfile ? source : main);
+    AttachColours(result, colours);
     *image = result;
     return true;
 }

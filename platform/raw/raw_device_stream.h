@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <libraw/libraw_datastream.h>
 
 class QIODevice;

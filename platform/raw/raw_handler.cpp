@@ -52,11 +52,18 @@ std::unique_ptr<LibRaw> NewLibRaw()
 }
 
 // Opens the file in LibRaw, which then knows the camera, the sizes and where
-// the preview lies. Only files with a picture LibRaw can develop count.
+// the preview lies. Only files with a picture LibRaw can develop count, and
+// only when the file is large enough for the sensor it claims: a camera
+// stores several bits a pixel, never fewer than MinPixelsPerByte allow, and
+// developing a small file that claims a huge sensor would take seconds.
 bool Identify(LibRaw& raw, LibRaw_abstract_datastream& stream)
 {
-    return raw.open_datastream(&stream) == LIBRAW_SUCCESS && raw.imgdata.idata.colors > 0 &&
-           raw.imgdata.sizes.width > 0 && raw.imgdata.sizes.height > 0;
+    constexpr qint64 MinPixelsPerByte = 16;
+    if (raw.open_datastream(&stream) != LIBRAW_SUCCESS || raw.imgdata.idata.colors <= 0)
+        return false;
+    const libraw_image_sizes_t& sizes = raw.imgdata.sizes;
+    const qint64 pixels = qint64(sizes.raw_width) * sizes.raw_height;
+    return sizes.width > 0 && sizes.height > 0 && pixels <= stream.size() * MinPixelsPerByte;
 }
 
 bool IsTransposed(const LibRaw& raw)

@@ -50,6 +50,21 @@ QByteArray AvifEnc(const QImage& picture)
                                   QStringLiteral("avif"));
 }
 
+QByteArray TurnedHeif(const QImage& picture, int orientation, bool avif = false)
+{
+    photofixtures::HeifOptions options;
+    options.orientation = orientation;
+    options.avif = avif;
+    return photofixtures::HeifEncoded(picture, options);
+}
+
+QByteArray HeifWithThumbnail(const QImage& picture, const QImage& thumbnail)
+{
+    photofixtures::HeifOptions options;
+    options.thumbnail = thumbnail;
+    return photofixtures::HeifEncoded(picture, options);
+}
+
 QByteArray Cjxl(const QImage& picture)
 {
     return photofixtures::Encoded(QStringLiteral("cjxl"), {"-q", "95"}, picture,
@@ -101,14 +116,13 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()
     QTest::newRow("dng") << "photo.dng" << photofixtures::TinyDng(marked, 1) << wide
                          << QPoint(0, 0);
     QTest::newRow("heic turned right")
-        << "right.heic" << photofixtures::HeifWithOrientation(marked, 6) << tall << QPoint(39, 0);
+        << "right.heic" << TurnedHeif(marked, 6) << tall << QPoint(39, 0);
     QTest::newRow("heic turned left")
-        << "left.heic" << photofixtures::HeifWithOrientation(marked, 8) << tall << QPoint(0, 79);
+        << "left.heic" << TurnedHeif(marked, 8) << tall << QPoint(0, 79);
     QTest::newRow("heic upside down")
-        << "down.heic" << photofixtures::HeifWithOrientation(marked, 3) << wide << QPoint(79, 39);
+        << "down.heic" << TurnedHeif(marked, 3) << wide << QPoint(79, 39);
     QTest::newRow("avif mirrored")
-        << "mirrored.avif" << photofixtures::HeifWithOrientation(marked, 2, true) << wide
-        << QPoint(79, 0);
+        << "mirrored.avif" << TurnedHeif(marked, 2, true) << wide << QPoint(79, 0);
     QTest::newRow("jxl turned right")
         << "right.jxl" << photofixtures::JxlWithOrientation(marked, 6) << tall << QPoint(39, 0);
     QTest::newRow("jxl upside down")
@@ -158,8 +172,7 @@ void TestPhotoFormats::heifThumbnailServesSmallerSizes()
 {
     const QString path =
         write("thumbnailed.heic",
-              photofixtures::HeifWithOrientation(Filled({640, 480}, Qt::blue), 1, false,
-                                                 Filled({160, 120}, Qt::green)));
+              HeifWithThumbnail(Filled({640, 480}, Qt::blue), Filled({160, 120}, Qt::green)));
     PictureReader header(path);
     QCOMPARE(header.ownSize(), QSize(640, 480));
 

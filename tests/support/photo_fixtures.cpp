@@ -133,23 +133,31 @@ heif_image* HeifImage(const QImage& picture)
 
 } // namespace
 
-QByteArray HeifWithOrientation(const QImage& picture, int orientation, bool avif,
-                               const QImage& thumbnail)
+QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
 {
     std::unique_ptr<heif_context, void (*)(heif_context*)> context(heif_context_alloc(),
                                                                    heif_context_free);
     heif_encoder* encoder = nullptr;
     if (heif_context_get_encoder_for_format(
-            context.get(), avif ? heif_compression_AV1 : heif_compression_HEVC, &encoder)
+            context.get(), wanted.avif ? heif_compression_AV1 : heif_compression_HEVC, &encoder)
             .code != heif_error_Ok)
         Fail(QStringLiteral("no HEIF encoder"));
     heif_encoder_set_lossy_quality(encoder, 95);
     heif_image* image = HeifImage(picture);
+    if (wanted.primaries != 0) {
+        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+        heif_nclx_color_profile_set_color_primaries(nclx, quint16(wanted.primaries));
+        heif_nclx_color_profile_set_transfer_characteristics(
+            nclx, heif_transfer_characteristic_IEC_61966_2_1);
+        heif_image_set_nclx_color_profile(image, nclx);
+        heif_nclx_color_profile_free(nclx);
+    }
     heif_encoding_options* options = heif_encoding_options_alloc();
-    options->image_orientation = heif_orientation(orientation);
+    options->image_orientation = heif_orientation(wanted.orientation);
     heif_image_handle* handle = nullptr;
     heif_error encoded = heif_context_encode_image(context.get(), image, encoder, options, &handle);
     heif_image_release(image);
+    const QImage& thumbnail = wanted.thumbnail;
     if (encoded.code == heif_error_Ok && !thumbnail.isNull()) {
         // libheif makes the thumbnail by scaling down a picture of the full size.
         heif_image* small = HeifImage(thumbnail.scaled(picture.size()));

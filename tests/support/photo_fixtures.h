@@ -16,11 +16,17 @@ namespace photofixtures {
 QByteArray Encoded(const QString& program, const QStringList& options, const QImage& picture,
                    const QString& suffix);
 
-// HEIC (or AVIF) through libheif, with an EXIF-numbered orientation stored
-// as the file's rotation and mirroring (the picture is the stored one), and
-// optionally a thumbnail of the picture's own.
-QByteArray HeifWithOrientation(const QImage& picture, int orientation, bool avif = false,
-                               const QImage& thumbnail = QImage());
+struct HeifOptions
+{
+    bool avif = false;
+    int orientation = 1; // EXIF-numbered, stored as the file's rotation and mirroring
+    QImage thumbnail;    // a thumbnail of its own, of this size, when not null
+    int primaries = 0;   // H.273 colour primaries of an nclx box (sRGB transfer), when not 0
+};
+
+// HEIC (or AVIF) through libheif, for what heif-enc cannot write; the
+// picture is the stored one.
+QByteArray HeifEncoded(const QImage& picture, const HeifOptions& options);
 
 // JPEG XL through libjxl, with an EXIF-numbered orientation.
 QByteArray JxlWithOrientation(const QImage& picture, int orientation);
