@@ -3,50 +3,25 @@
 // decompression bomb and of a metafile that fills its picture without end.
 // Prints milliseconds and the peak memory in megabytes.
 
+#include "bench_support.h"
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "wmf_builder.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
-#include <sys/resource.h>
 
 namespace {
 
-long PeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
+using benchsupport::Milliseconds;
+using benchsupport::PeakMegabytes;
 
-// Fastest of three runs, in milliseconds.
-double Milliseconds(const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = qMin(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-// A picture with some detail, so that the encoder has work like a photo's.
 QString WritePhoto(const QString& path, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF);
-    }
+    const QImage image = benchsupport::PhotoLike(size);
     if (!image.save(path, "JPEG", 90))
         qFatal("cannot write %s", qPrintable(path));
     return path;

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -84,6 +86,7 @@ private slots:
     void vanishedFolderRefusesToStart();
     void keyDuringFill_data();
     void keyDuringFill();
+    void wideColoursShownInSrgb();
 
 private:
     // Starts the program in a fresh folder, normal-size window, with the
@@ -450,6 +453,32 @@ void TestSlideShow::keyDuringFill()
         3 * platform::TwipsToPixelsX(form.TileWidth), 3 * platform::TwipsToPixelsY(form.TileHeight),
         platform::TwipsToPixelsX(form.TileWidth), platform::TwipsToPixelsY(form.TileHeight));
     QVERIFY(lastCell.contains(form.ImageObj[15]->geometry()));
+}
+
+// A photo in a wider colour space than the screen's shows its colours
+// converted, as the tile's own screen pixels prove.
+void TestSlideShow::wideColoursShownInSrgb()
+{
+    const QColorSpace proPhoto(QColorSpace::ProPhotoRgb);
+    const QColor stored(60, 170, 90);
+    QImage wide(400, 300, QImage::Format_RGB32);
+    wide.fill(stored);
+    wide.setColorSpace(proPhoto);
+    QVERIFY(wide.save(path(QStringLiteral("wide.jpg")), "JPEG", 95));
+    Form1& form = start(&Form1::optVier);
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    form.chkBilderrahmen->setChecked(false);
+    form.cmdStart_Click();
+
+    QCOMPARE(state().TileState[0], 2);
+    const QImage shown = form.ImageObj[0]->picture().image();
+    const QRgb pixel = shown.pixel(shown.width() / 2, shown.height() / 2);
+    const QRgb expected = proPhoto.transformationToColorSpace(QColorSpace::SRgb).map(stored.rgb());
+    QVERIFY2(qAbs(qRed(pixel) - qRed(expected)) <= 8 &&
+                 qAbs(qGreen(pixel) - qGreen(expected)) <= 8 &&
+                 qAbs(qBlue(pixel) - qBlue(expected)) <= 8,
+             qPrintable(QColor(pixel).name() + " shown, " + QColor(expected).name() + " expected"));
 }
 
 QTEST_MAIN(TestSlideShow)

@@ -105,7 +105,7 @@ QByteArray Encoded(const QString& program, const QStringList& options, const QIm
                                       ? options + QStringList{QStringLiteral("-o"), output, input}
                                       : options + QStringList{input, output};
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
         Fail(QStringLiteral("%1 failed: %2")
                  .arg(program, QString::fromLocal8Bit(process.readAll())));
     QFile file(output);
