@@ -18,6 +18,8 @@ void Run(const QByteArray& bytes)
                            size_t(bytes.size()));
 }
 
+} // namespace
+
 QByteArray Mutated(QByteArray bytes, QRandomGenerator& random)
 {
     const int edits = 1 + random.bounded(8);
@@ -39,8 +41,6 @@ QByteArray Mutated(QByteArray bytes, QRandomGenerator& random)
     }
     return bytes;
 }
-
-} // namespace
 
 void StartFuzzApplication(const char* name)
 {

@@ -5,6 +5,7 @@
 // it replays the files named on its command line or, given none, mutates a
 // few generated metafiles a fixed number of times and reports the time taken.
 
+#include "fuzz_driver.h"
 #include "platform/wmf/wmf_parser.h"
 #include "platform/wmf/wmf_renderer.h"
 #include "wmf_builder.h"
@@ -85,28 +86,6 @@ QList<QByteArray> Seeds()
             .bitmap({10, 10, 80, 80}, {{qRgb(255, 0, 0), qRgb(0, 255, 0)}})
             .bytes(),
     };
-}
-
-QByteArray Mutated(QByteArray bytes, QRandomGenerator& random)
-{
-    const int edits = 1 + random.bounded(8);
-    for (int edit = 0; edit < edits && !bytes.isEmpty(); ++edit) {
-        const qsizetype at = random.bounded(int(bytes.size()));
-        switch (random.bounded(4)) {
-        case 0:
-            bytes[at] = char(random.bounded(256));
-            break;
-        case 1: // a word of the header or a record pushed to an extreme
-            bytes[at] = char(0xFF);
-            break;
-        case 2:
-            bytes.truncate(at);
-            break;
-        default:
-            bytes.insert(at, bytes.mid(random.bounded(int(bytes.size())), 16));
-        }
-    }
-    return bytes;
 }
 
 } // namespace

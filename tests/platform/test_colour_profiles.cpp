@@ -5,6 +5,7 @@
 #include "photo_fixtures.h"
 #include "platform/clipboard.h"
 #include "platform/picture_loader.h"
+#include "test_pictures.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -81,11 +82,7 @@ private:
 
 QString TestColourProfiles::write(const QString& name, const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
 }
 
 void TestColourProfiles::shownInSrgb_data()

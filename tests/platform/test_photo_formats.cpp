@@ -4,6 +4,7 @@
 
 #include "photo_fixtures.h"
 #include "platform/picture_loader.h"
+#include "test_pictures.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -93,11 +94,7 @@ private:
 
 QString TestPhotoFormats::write(const QString& name, const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
 }
 
 void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()

@@ -1,5 +1,6 @@
 #include "test_pictures.h"
 
+#include <QFile>
 #include <QImage>
 
 namespace testpictures {
@@ -10,6 +11,14 @@ QString Write(const QString& path, QSize size, QColor colour, const char* format
     image.fill(colour);
     if (!image.save(path, format))
         qFatal("cannot write the test picture %s", qPrintable(path));
+    return path;
+}
+
+QString WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
     return path;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -11,5 +12,8 @@ namespace testpictures {
 // the file name's suffix names (or the given format). Returns the path.
 QString Write(const QString& path, QSize size, QColor colour = Qt::blue,
               const char* format = nullptr);
+
+// Writes bytes made by a test into a file. Returns the path.
+QString WriteBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace testpictures
