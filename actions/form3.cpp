@@ -1,12 +1,15 @@
 #include "actions/form3.h"
 
 #include "app/program.h"
+#include "platform/background_work.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
+#include "platform/file_caption.h"
 #include "platform/file_operations.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
 #include "platform/save_dialog.h"
+#include "platform/trash.h"
 #include "platform/units.h"
 
 #include <QCloseEvent>
@@ -44,6 +47,7 @@ Form3::Form3(Program& program)
     lblImage = platform::CreateControl<QLabel>(this, "lblImage", 720, 240, 4005, 375);
     lblImage->setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     lblImage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblImage->setTextFormat(Qt::PlainText); // a file name, never markup
     platform::SetBackground(lblImage, QColor(224, 224, 224));
 
     cmdLoeschen = button(this, "cmdLoeschen", QString::fromUtf8("Löschen"), 720, 840);
@@ -74,7 +78,7 @@ void Form3::Load()
         return;
     m_loaded = true;
     centreOverMainWindow();
-    lblImage->setText(m_program.module1.ActionFileName);
+    platform::ShowFileCaption(lblImage, m_program.module1.ActionFileName);
     cmdLoeschen->setText(QStringLiteral("Delete"));
     cmdZwischenablage->setText(QStringLiteral("Clipboard"));
     cmdBeenden->setText(QStringLiteral("Exit"));
@@ -104,6 +108,10 @@ void Form3::centreOverMainWindow()
 
 void Form3::closeEvent(QCloseEvent* event)
 {
+    if (m_copying) {
+        event->ignore(); // the window stays until the copy has ended
+        return;
+    }
     event->accept();
     if (!m_loaded)
         return;
@@ -135,20 +143,36 @@ void Form3::keyPressEvent(QKeyEvent* event)
 
 QString Form3::pictureFileName() const
 {
-    return FileNameFromCaption(lblImage->text());
+    return FileNameFromCaption(platform::FileCaption(lblImage));
 }
 
 void Form3::cmdLoeschen_Click()
 {
     const QString name = pictureFileName();
-    if (!platform::AskYesNo(name + QStringLiteral(" delete?"), kProgramTitle)) {
+    const QString shown = platform::ShownFileName(name);
+    if (!platform::AskYesNo(shown + QStringLiteral(" delete?"), kProgramTitle)) {
         close();
         return;
     }
-    if (platform::MoveToTrashOrDelete(name))
+    switch (platform::MoveToTrash(name)) {
+    case platform::TrashOutcome::Trashed:
         close();
-    else
-        platform::ShowMessage(name + QStringLiteral(" error"));
+        return;
+    case platform::TrashOutcome::NoTrash:
+        // Deleting for good takes a second Yes; No keeps the file and the window.
+        if (!platform::AskYesNo(
+                shown + QStringLiteral(" cannot be moved to the trash. Delete it for good?"),
+                kProgramTitle))
+            return;
+        if (platform::DeleteFile(name)) {
+            close();
+            return;
+        }
+        break;
+    case platform::TrashOutcome::NotFound:
+        break;
+    }
+    platform::ShowMessage(shown + QStringLiteral(" error"));
 }
 
 void Form3::cmdZwischenablage_Click()
@@ -159,7 +183,8 @@ void Form3::cmdZwischenablage_Click()
 void Form3::InZwischenablage()
 {
     const QString name = pictureFileName();
-    if (!platform::AskYesNo(name + QStringLiteral(" copy into clipboard?"), kProgramTitle)) {
+    const QString shown = platform::ShownFileName(name);
+    if (!platform::AskYesNo(shown + QStringLiteral(" copy into clipboard?"), kProgramTitle)) {
         close();
         return;
     }
@@ -174,21 +199,38 @@ void Form3::InZwischenablage()
     if (loaded.ok())
         close();
     else
-        platform::ShowMessage(name + QStringLiteral(" error"));
+        platform::ShowMessage(shown + QStringLiteral(" error"));
 }
 
 void Form3::cmdKopieren_Click()
 {
     Module1& state = m_program.module1;
     const QString name = pictureFileName();
-    const QString target = platform::AskSaveFileName(this, state.CopyTargetDir, name);
+    const QString target =
+        platform::AskSaveFileName(this, state.CopyTargetDir, platform::ShownFileName(name));
     if (target.isEmpty())
         return;
-    if (!platform::CopyFileReplacing(name, target)) {
+    if (!copyInBackground(name, target)) {
         platform::ShowMessage(QStringLiteral("error"));
         return;
     }
     state.CopyTargetDir = FolderFromPath(target);
+}
+
+bool Form3::copyInBackground(const QString& source, const QString& target)
+{
+    // The window repaints during a long copy but takes no input, and stays
+    // open, until the copy has ended.
+    m_copying = true;
+    setEnabled(false);
+    setCursor(Qt::WaitCursor);
+    const bool copied = platform::RunInBackground(
+        [source, target] { return platform::CopyFileReplacing(source, target); });
+    unsetCursor();
+    setEnabled(true);
+    m_copying = false;
+    cmdKopieren->setFocus();
+    return copied;
 }
 
 void Form3::cmdMinimieren_Click()

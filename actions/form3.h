@@ -46,8 +46,11 @@ private:
     // Resumes the time control if it ran before, enables and activates the
     // main window.
     void Form_Unload();
+    // The file the caption names, as it was listed.
     QString pictureFileName() const;
+    bool copyInBackground(const QString& source, const QString& target);
 
     Program& m_program;
-    bool m_loaded = false; // between Load and the first close, so closing runs once
+    bool m_loaded = false;  // between Load and the first close, so closing runs once
+    bool m_copying = false; // a copy runs; the window cannot be closed
 };

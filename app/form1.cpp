@@ -6,6 +6,8 @@
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
+#include "platform/file_name.h"
+#include "platform/frame_box.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
@@ -14,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,17 @@ Form1::Form1(Program& program)
     connectHandlers();
 }
 
+// The controls are deleted by QWidget after this destructor, and signal and
+// filter events on their way out (a focus change, a cleared list); none of
+// that may reach the handlers of a window that is no longer a Form1.
+Form1::~Form1()
+{
+    for (QObject* control : findChildren<QObject*>()) {
+        control->disconnect(this);
+        control->removeEventFilter(this);
+    }
+}
+
 void Form1::createSettingsControls()
 {
     lblTitel =
@@ -65,6 +77,7 @@ void Form1::createSettingsControls()
     Label1 = platform::CreateControl<QLabel>(this, "Label1", 720, 5880, 1695, 255,
                                              QStringLiteral("Zuerst zeigen:"));
     lblAnfangenMit = platform::CreateControl<QLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
+    lblAnfangenMit->setTextFormat(Qt::PlainText); // a file name, never markup
 
     chkAnpassen = platform::CreateControl<QCheckBox>(this, "chkAnpassen", 4560, 840, 2175, 255,
                                                      QStringLiteral("zu große Bilder anpassen"));
@@ -89,9 +102,9 @@ void Form1::createSettingsControls()
     lblInterval2 = platform::CreateControl<QLabel>(this, "lblInterval2", 6180, 3180, 315, 255,
                                                    QStringLiteral("Sek"));
 
-    frmAnzBilder =
-        platform::CreateControl<QGroupBox>(this, "frmAnzBilder", 4320, 3720, 2535, 600,
-                                           QStringLiteral("Anzahl Bilder im Vorschaufenster"));
+    frmAnzBilder = platform::CreateControl<platform::FrameBox>(
+        this, "frmAnzBilder", 4320, 3720, 2535, 600,
+        QStringLiteral("Anzahl Bilder im Vorschaufenster"));
     optEins = platform::CreateControl<QRadioButton>(frmAnzBilder, "optEins", 240, 240, 375, 255,
                                                     QStringLiteral("1"));
     optVier = platform::CreateControl<QRadioButton>(frmAnzBilder, "optVier", 720, 240, 375, 255,
@@ -110,6 +123,9 @@ void Form1::createSettingsControls()
                                                    QStringLiteral("Beenden"));
     cmdHilfe = platform::CreateControl<QPushButton>(this, "cmdHilfe", 5820, 5400, 1035, 495,
                                                     QStringLiteral("Hilfe"));
+    // Enter presses the button that has the focus, as Space does.
+    for (QPushButton* button : {cmdStart, cmdMinimieren, cmdEnde, cmdHilfe})
+        button->setAutoDefault(true);
 }
 
 void Form1::createPreviewControls()
@@ -252,7 +268,7 @@ void Form1::AnfangenMit()
     if (File1->listIndex() == -1)
         File1->setListIndex(0); // raises File1's click event, which runs this once more
     const int index = File1->listIndex();
-    lblAnfangenMit->setText(TileCaption(index, File1->list(index)));
+    lblAnfangenMit->setText(platform::ShownFileName(TileCaption(index, File1->list(index))));
 }
 
 void Form1::Form_Activate()

@@ -6,7 +6,6 @@
 class Program;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -16,6 +15,7 @@ class AutoSizeLabel;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FrameBox;
 class ImageControl;
 class MaskedEdit;
 class Timer;
@@ -34,6 +34,7 @@ public:
     static constexpr int kTiles = 64;
 
     explicit Form1(Program& program);
+    ~Form1() override;
 
     // Window lifecycle (app/form1.cpp).
     void Load(); // the start-up sequence; shows the window
@@ -113,7 +114,7 @@ public:
     QLabel* lblInterval;
     platform::MaskedEdit* txtInterval;
     QLabel* lblInterval2;
-    QGroupBox* frmAnzBilder;
+    platform::FrameBox* frmAnzBilder;
     QRadioButton* optEins;
     QRadioButton* optVier;
     QRadioButton* optSechzehn;

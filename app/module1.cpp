@@ -6,7 +6,9 @@
 
 QString TileCaption(int listIndex, const QString& fileName)
 {
-    return QLatin1Char('[') + QString::number(listIndex + 1) + QLatin1String("] ") + fileName;
+    // Widened, so that the last index an int holds has a number too.
+    return QLatin1Char('[') + QString::number(qint64(listIndex) + 1) + QLatin1String("] ") +
+           fileName;
 }
 
 QString FileNameFromCaption(const QString& caption)

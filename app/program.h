@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/module1.h"
 #include "help/form4.h"
+#include "platform/screen_saver.h"
 #include "zoom/form2.h"
 
 // The program's one instance of each window and of the shared viewing
@@ -18,4 +19,7 @@ public:
     Form2 form2;
     Form3 form3;
     Form4 form4;
+    // Held while the time control runs, so a timed show is not blanked out;
+    // released when the program ends.
+    platform::ScreenSaverInhibitor screenSaver;
 };

@@ -5,11 +5,11 @@
 // command-line decoder over the same file. Prints milliseconds and the peak
 // memory in megabytes.
 
-#include "bench_support.h"
+#include "bench_process.h"
 #include "photo_fixtures.h"
 #include "platform/picture_loader.h"
+#include "test_pictures.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,21 +17,13 @@
 
 namespace {
 
-using benchsupport::Milliseconds;
-using benchsupport::PeakMegabytes;
+using bench::Milliseconds;
+using testpictures::WriteBytes;
 
 void Report(const QString& what, double milliseconds)
 {
     std::printf("%-52s %10.3f ms   peak %5ld MB\n", qPrintable(what), milliseconds,
-                PeakMegabytes());
-}
-
-QString Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+                bench::PeakMemoryKiB() / 1024);
 }
 
 void RunTool(const QString& program, const QStringList& arguments)
@@ -57,21 +49,21 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QSize size(4000, 3000);
-    const QImage picture = benchsupport::PhotoLike(size);
+    const QImage picture = bench::PhotoLike(size);
     const QString out = dir.filePath(QStringLiteral("decoded"));
 
-    const QString heic = Write(dir.filePath("photo.heic"),
-                               photofixtures::Encoded("heif-enc", {"-q", "90", "-t", "320"},
-                                                      picture, QStringLiteral("heic")));
+    const QString heic = WriteBytes(dir.filePath("photo.heic"),
+                                    photofixtures::Encoded("heif-enc", {"-q", "90", "-t", "320"},
+                                                           picture, QStringLiteral("heic")));
     const QString avif =
-        Write(dir.filePath("photo.avif"),
-              photofixtures::Encoded("heif-enc", {"-A", "-q", "80", "-p", "speed=9"}, picture,
-                                     QStringLiteral("avif")));
-    const QString jxl =
-        Write(dir.filePath("photo.jxl"), photofixtures::Encoded("cjxl", {"-q", "90", "-e", "3"},
-                                                                picture, QStringLiteral("jxl")));
-    const QString dng = Write(dir.filePath("photo.dng"),
-                              photofixtures::TinyDng(picture, 1, picture.scaled(1600, 1200)));
+        WriteBytes(dir.filePath("photo.avif"),
+                   photofixtures::Encoded("heif-enc", {"-A", "-q", "80", "-p", "speed=9"}, picture,
+                                          QStringLiteral("avif")));
+    const QString jxl = WriteBytes(
+        dir.filePath("photo.jxl"),
+        photofixtures::Encoded("cjxl", {"-q", "90", "-e", "3"}, picture, QStringLiteral("jxl")));
+    const QString dng = WriteBytes(dir.filePath("photo.dng"),
+                                   photofixtures::TinyDng(picture, 1, picture.scaled(1600, 1200)));
 
     const QList<Photo> photos = {
         {"heic", heic, "heif-convert", {heic, out + ".y4m"}},

@@ -10,6 +10,7 @@
 //   bench_slide_show decode DIR   decodes the pictures at full size, for reference
 
 #include "app/program.h"
+#include "bench_process.h"
 #include "platform/picture_loader.h"
 
 #include <QApplication>
@@ -18,12 +19,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -32,9 +31,7 @@ constexpr int kPhotos = 4;
 
 long peakMemoryMiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024; // ru_maxrss is in KiB on Linux
+    return bench::PeakMemoryKiB() / 1024;
 }
 
 // A picture with smooth gradients and fine noise, which compresses about as
@@ -116,13 +113,9 @@ int runAll()
                                      {QStringLiteral("fill"), folder.path(), QStringLiteral("16")},
                                      {QStringLiteral("fill"), folder.path(), QStringLiteral("1")},
                                      {QStringLiteral("decode"), folder.path()}};
-    for (const QStringList& arguments : runs) {
-        QProcess run;
-        run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(), arguments);
-        if (!run.waitForFinished(-1) || run.exitCode() != 0)
+    for (const QStringList& arguments : runs)
+        if (!bench::RunSelf(arguments))
             return 1;
-    }
     return 0;
 }
 
@@ -130,19 +123,16 @@ int runAll()
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("fill"))
-        return fill(arguments[2], arguments[3].toInt());
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("generate")) {
-        for (int i = 0; i < kPhotos; ++i)
-            writePhoto(QDir(arguments[2]).filePath(QStringLiteral("photo%1.jpg").arg(i)), i);
-        return 0;
-    }
-    if (arguments.size() == 3 && arguments[1] == QLatin1String("decode"))
-        return decode(arguments[2]);
-    return runAll();
+    return bench::Main(argc, argv, [](const QStringList& arguments) {
+        if (arguments.size() == 4 && arguments[1] == QLatin1String("fill"))
+            return fill(arguments[2], arguments[3].toInt());
+        if (arguments.size() == 3 && arguments[1] == QLatin1String("generate")) {
+            for (int i = 0; i < kPhotos; ++i)
+                writePhoto(QDir(arguments[2]).filePath(QStringLiteral("photo%1.jpg").arg(i)), i);
+            return 0;
+        }
+        if (arguments.size() == 3 && arguments[1] == QLatin1String("decode"))
+            return decode(arguments[2]);
+        return runAll();
+    });
 }

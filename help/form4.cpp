@@ -1,6 +1,8 @@
 #include "help/form4.h"
 
 #include "app/module1.h"
+#include "app/program.h"
+#include "help/help_placement.h"
 #include "help/help_texts.h"
 #include "platform/controls.h"
 #include "platform/units.h"
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -34,7 +37,7 @@ void appendLines(QPlainTextEdit* box, const QStringList& lines)
 
 } // namespace
 
-Form4::Form4(Program&) : QWidget(nullptr, Qt::Window)
+Form4::Form4(Program& program) : QWidget(nullptr, Qt::Window), m_program(program)
 {
     setObjectName(QStringLiteral("Form4"));
     platform::SetBackground(this, QColor(192, 192, 192));
@@ -45,6 +48,7 @@ Form4::Form4(Program&) : QWidget(nullptr, Qt::Window)
 
     Command1 = platform::CreateControl<QPushButton>(this, "Command1", 7200, 120, 975, 495);
     Command1->setText(QStringLiteral("OK"));
+    Command1->setAutoDefault(true); // Enter presses it when it has the focus
     Picture1 = platform::CreateControl<QWidget>(this, "Picture1", 240, 120, 6735, 6855);
     Label1 = platform::CreateControl<QLabel>(Picture1, "Label1", 240, 120, 1815, 255);
     txtAllgemeines = textBox(Picture1, "txtAllgemeines", 120, 360, 6375, 1455, textFont);
@@ -78,7 +82,25 @@ void Form4::Load()
     Label1->setText(QStringLiteral("General"));
     Label2->setText(QStringLiteral("Preview window"));
     Label3->setText(QStringLiteral("Zoom window"));
+    placeBesideMainWindow();
     show();
+}
+
+void Form4::placeBesideMainWindow()
+{
+    // The main window fills the screen by default; the help window must not
+    // hide the controls the user reads the keys for.
+    const Form1& mainWindow = m_program.form1;
+    if (!mainWindow.isVisible())
+        return;
+    QRect controls;
+    for (const QWidget* control : mainWindow.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible())
+            controls |= QRect(mainWindow.mapToGlobal(control->pos()), control->size());
+    }
+    if (!controls.isEmpty())
+        move(help::PlaceBeside(controls, frameGeometry().size(),
+                               mainWindow.screen()->availableGeometry()));
 }
 
 void Form4::Command1_Click()

@@ -28,4 +28,9 @@ public:
     QPlainTextEdit* txtUebersicht;
     QLabel* Label3;
     QPlainTextEdit* txtSpezial;
+
+private:
+    void placeBesideMainWindow();
+
+    Program& m_program;
 };

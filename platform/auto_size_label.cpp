@@ -4,7 +4,11 @@
 
 namespace platform {
 
-AutoSizeLabel::AutoSizeLabel(QWidget* parent) : QLabel(parent) {}
+AutoSizeLabel::AutoSizeLabel(QWidget* parent) : QLabel(parent)
+{
+    // File names are shown as they are, never read as markup.
+    setTextFormat(Qt::PlainText);
+}
 
 void AutoSizeLabel::setText(const QString& text)
 {

@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// A label that sizes itself to its text whenever the text changes, and keeps
-// mouse presses to itself rather than passing them to the window beneath.
+// A label that shows its text as plain text, sizes itself to it whenever the
+// text changes, and keeps mouse presses to itself rather than passing them to
+// the window beneath.
 class AutoSizeLabel : public QLabel
 {
     Q_OBJECT

@@ -34,10 +34,14 @@ inline void SetBackground(QWidget* widget, const QColor& colour,
     widget->setPalette(colours);
 }
 
-// A font by family and size in points (fractions allowed).
+// A font by family and size in points (fractions allowed). The windows were
+// laid out for Windows' faces; where a face is not installed, Liberation Sans
+// takes its place, whose letters are as wide as Arial's, which is what the
+// controls' widths leave room for.
 inline QFont DesignFont(const QString& family, double pointSize, bool bold = false)
 {
     QFont font(family);
+    font.setFamilies({family, QStringLiteral("Liberation Sans")});
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;

@@ -1,5 +1,6 @@
 #include "platform/dir_list_box.h"
 
+#include "platform/file_name.h"
 #include "platform/folder_reading.h"
 #include "platform/key_codes.h"
 #include "platform/message_box.h"
@@ -69,7 +70,7 @@ void DirListBox::fill(const QStringList& subfolders)
 
 void DirListBox::addEntry(const QString& text, const QString& folder, const QIcon& icon, int depth)
 {
-    auto* entry = new QListWidgetItem(icon, kIndent.repeated(depth) + text, this);
+    auto* entry = new QListWidgetItem(icon, kIndent.repeated(depth) + ShownFileName(text), this);
     entry->setData(kPathRole, folder);
 }
 

@@ -1,10 +1,11 @@
 #include "platform/drive_list_box.h"
 
 #include "platform/folder_reading.h"
+#include "platform/mount_table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace platform {
 
@@ -39,7 +40,8 @@ bool HoldsUserFiles(const QByteArray& fileSystemType, const QString& rootPath)
     return true;
 }
 
-DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent)
+DriveListBox::DriveListBox(QWidget* parent, DriveProbe::Question question)
+    : QComboBox(parent), m_probe(std::move(question))
 {
     fill();
     setDrive(QDir::currentPath());
@@ -49,14 +51,29 @@ DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent)
 void DriveListBox::fill()
 {
     clear();
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        // A single file mounted over another (as containers do) is no drive.
-        if (!volume.isValid() || !volume.isReady() || !QFileInfo(root).isDir() ||
-            !HoldsUserFiles(volume.fileSystemType(), root) || findData(root) >= 0)
+    QStringList roots;
+    QList<MountEntry> drives;
+    for (const MountEntry& mount : ReadMountTable()) {
+        if (HoldsUserFiles(mount.type, mount.root) && !roots.contains(mount.root)) {
+            roots << mount.root;
+            drives << mount;
+        }
+    }
+    // Only drives that answer in time are listed; a single file mounted over
+    // another (as containers do) is no drive either.
+    const QStringList ready = m_probe.readyOf(roots);
+    const QHash<QString, QString> labels = VolumeLabels();
+    for (const MountEntry& drive : drives) {
+        if (!ready.contains(drive.root))
             continue;
-        const QString name = volume.name();
-        addItem(name.isEmpty() ? root : QStringLiteral("%1  [%2]").arg(root, name), root);
+        // Only devices have labels; a share's name must not be looked up as
+        // a path relative to the current folder, which may hang itself.
+        const QString label =
+            drive.source.startsWith("/dev/")
+                ? labels.value(QFileInfo(QFile::decodeName(drive.source)).canonicalFilePath())
+                : QString();
+        addItem(label.isEmpty() ? drive.root : QStringLiteral("%1  [%2]").arg(drive.root, label),
+                drive.root);
     }
 }
 

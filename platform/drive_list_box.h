@@ -1,17 +1,20 @@
 #pragma once
 
+#include "platform/drive_probe.h"
+
 #include <QComboBox>
 #include <QHash>
 
 namespace platform {
 
-// The machine's mounted file systems that hold files, by root path and
-// volume name. Each drive remembers the folder last used on it.
+// The machine's mounted file systems that hold files and answer, by root
+// path and volume name. Each drive remembers the folder last used on it.
 class DriveListBox : public QComboBox
 {
     Q_OBJECT
 public:
-    explicit DriveListBox(QWidget* parent = nullptr);
+    // question tells whether a drive is ready; it is asked off this thread.
+    explicit DriveListBox(QWidget* parent = nullptr, DriveProbe::Question question = DriveAnswers);
 
     // The current drive's root path.
     QString drive() const;
@@ -33,6 +36,7 @@ private:
     void fill();
     int indexHolding(const QString& path) const;
 
+    DriveProbe m_probe;
     QHash<QString, QString> m_lastFolder; // by root path
 };
 

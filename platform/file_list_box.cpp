@@ -1,5 +1,6 @@
 #include "platform/file_list_box.h"
 
+#include "platform/file_name.h"
 #include "platform/folder_reading.h"
 
 #include <QScopedValueRollback>
@@ -53,7 +54,7 @@ bool FileListBox::setPattern(const QString& pattern)
 
 int FileListBox::listCount() const
 {
-    return m_model->rowCount();
+    return int(m_names.size());
 }
 
 int FileListBox::listIndex() const
@@ -70,7 +71,7 @@ void FileListBox::setListIndex(int index)
 
 QString FileListBox::list(int index) const
 {
-    return m_model->data(m_model->index(index), Qt::DisplayRole).toString();
+    return m_names.value(index);
 }
 
 bool FileListBox::reread(const QString& folder, const FilePattern& filter, bool keepSelection)
@@ -83,12 +84,17 @@ bool FileListBox::reread(const QString& folder, const FilePattern& filter, bool 
     }
     SortByName(files.names);
     const QString selected = keepSelection ? list(listIndex()) : QString();
+    QStringList shown;
+    shown.reserve(files.names.size());
+    for (const QString& name : std::as_const(files.names))
+        shown.append(ShownFileName(name));
+    m_names = std::move(files.names);
     {
         const QScopedValueRollback<bool> quiet(m_quiet, true);
-        m_model->setStringList(files.names); // a model reset also clears the selection
+        m_model->setStringList(shown); // a model reset also clears the selection
     }
     if (!selected.isEmpty())
-        selectQuietly(int(files.names.indexOf(selected)));
+        selectQuietly(int(m_names.indexOf(selected)));
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     int listIndex() const;
     // Selecting an entry raises click(), as the user's click does.
     void setListIndex(int index);
+    // The file's name as platform/file_name keeps it; the list shows it with
+    // replacement characters where it is not text.
     QString list(int index) const;
 
 signals:
@@ -48,8 +50,9 @@ private:
     bool reread(const QString& folder, const FilePattern& filter, bool keepSelection);
     void selectQuietly(int index);
 
-    QStringListModel* m_model;
-    QString m_path; // the current folder until one is set
+    QStringListModel* m_model; // the names as shown
+    QStringList m_names;       // the names as kept
+    QString m_path;            // the current folder until one is set
     QString m_pattern = QStringLiteral("*.*");
     FilePattern m_filter = *FilePattern::Parse(m_pattern);
     QString m_error;

@@ -1,114 +1,111 @@
 #include "platform/file_operations.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include "platform/file_name.h"
+#include "platform/posix_file.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr qsizetype kChunkBytes = 1 << 20;
+constexpr int kTemporaryNameTries = 100;
 
-// The trash in the user's data folder: $XDG_DATA_HOME/Trash, or
-// ~/.local/share/Trash without it.
-QString homeTrash()
+bool sameFile(const struct stat& first, const struct stat& second)
 {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::isAbsolutePath(dataHome) ? dataHome + QStringLiteral("/Trash") : QString();
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// Qt 6.4 cannot make the home trash when the data folder is missing, and then
-// moves the file into ./files under the current folder, which here is the
-// picture folder, and still reports success. Making the trash first avoids it.
-bool establishHomeTrash()
+bool unchanged(const struct stat& before, const struct stat& after)
 {
-    const QString trash = homeTrash();
-    if (trash.isEmpty())
-        return false;
-    QDir().mkpath(QFileInfo(trash).absolutePath());
-    QDir().mkdir(trash, kOwnerOnly);
-    QDir().mkdir(trash + QStringLiteral("/files"), kOwnerOnly);
-    QDir().mkdir(trash + QStringLiteral("/info"), kOwnerOnly);
-    return QFileInfo(trash + QStringLiteral("/files")).isDir() &&
-           QFileInfo(trash + QStringLiteral("/info")).isDir();
+    return sameFile(before, after) && before.st_size == after.st_size &&
+           before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
 }
 
-// Whether a path lies in the files folder of a trash: the home trash, or a
-// volume's $topdir/.Trash-$uid or $topdir/.Trash/$uid.
-bool isInTrash(const QString& path)
+// A new file of the target's folder that no one else uses: created
+// exclusively, with the permissions a new file gets (the umask applies).
+int createTemporaryBeside(const QByteArray& target, QByteArray* temporary)
 {
-    const QFileInfo trashed(path);
-    if (!trashed.isAbsolute())
-        return false;
-    const QFileInfo filesFolder(trashed.absolutePath());
-    if (filesFolder.fileName() != QLatin1String("files"))
-        return false;
-    const QFileInfo trashFolder(filesFolder.absolutePath());
-    if (trashFolder.absoluteFilePath() == QDir::cleanPath(homeTrash()))
-        return true;
-    if (trashFolder.fileName().startsWith(QLatin1String(".Trash-")))
-        return true;
-    return QFileInfo(trashFolder.absolutePath()).fileName() == QLatin1String(".Trash");
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        *temporary = folder + ".copy-" +
+                     QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        const int fd = ::open(temporary->constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
-// The file left its place but landed outside any trash: finish the deletion
-// the user asked for and take away the folders and record made around it.
-bool removeMisplaced(const QString& where)
+// Copies exactly size bytes and makes sure there are no more.
+bool copyBytes(int from, int to, off_t size)
 {
-    const QFileInfo moved(where);
-    QDir root(moved.absolutePath());
-    root.cdUp();
-    const bool removed = QFile::remove(moved.absoluteFilePath());
-    QFile::remove(
-        root.filePath(QStringLiteral("info/") + moved.fileName() + QStringLiteral(".trashinfo")));
-    root.rmdir(QStringLiteral("files")); // only when empty
-    root.rmdir(QStringLiteral("info"));
-    return removed;
-}
-
-bool sameFile(const QString& first, const QString& second)
-{
-    const QString canonical = QFileInfo(first).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    for (off_t left = size; left > 0;) {
+        const ssize_t read = ::read(from, chunk.data(), size_t(std::min<off_t>(left, kChunkBytes)));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) // an error, or the file got shorter
+            return false;
+        if (!WriteAll(to, QByteArrayView(chunk.constData(), read)))
+            return false;
+        left -= read;
+    }
+    char extra;
+    ssize_t read;
+    do {
+        read = ::read(from, &extra, 1);
+    } while (read < 0 && errno == EINTR);
+    return read == 0;
 }
 
 } // namespace
 
-bool MoveToTrashOrDelete(const QString& fileName)
+bool DeleteFile(const QString& fileName)
 {
-    if (establishHomeTrash()) {
-        QString where;
-        if (QFile::moveToTrash(fileName, &where))
-            return isInTrash(where) || removeMisplaced(where);
-    }
-    return QFile::remove(fileName);
+    return ::unlink(FileNameBytes(fileName).constData()) == 0;
 }
 
 bool CopyFileReplacing(const QString& source, const QString& target)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    struct stat seen;
+    QString error;
+    FileDescriptor input(OpenRegularFile(source, &seen, &error));
+    if (!input.isOpen())
         return false;
-    // Replacing a file by itself would only rewrite it; leave it as it is.
-    if (sameFile(source, target))
-        return true;
-    QSaveFile output(target); // removes its temporary file unless committed
-    if (!output.open(QIODevice::WriteOnly))
+    const QByteArray targetPath = FileNameBytes(target);
+    struct stat existing;
+    const bool exists = ::stat(targetPath.constData(), &existing) == 0;
+    if (exists && sameFile(seen, existing))
+        return true; // replacing a file by itself would only rewrite it
+    if (exists && S_ISDIR(existing.st_mode))
         return false;
-    QByteArray chunk(1 << 20, Qt::Uninitialized); // 1 MiB
-    for (;;) {
-        const qint64 read = input.read(chunk.data(), chunk.size());
-        if (read < 0)
-            return false;
-        if (read == 0)
-            break;
-        if (output.write(chunk.constData(), read) != read)
-            return false;
-    }
-    return output.commit();
+
+    QByteArray temporary;
+    FileDescriptor output(createTemporaryBeside(targetPath, &temporary));
+    if (!output.isOpen())
+        return false;
+    struct stat after
+    {
+    };
+    bool copied = copyBytes(input.get(), output.get(), seen.st_size) &&
+                  ::fstat(input.get(), &after) == 0 && unchanged(seen, after);
+    // A replaced file keeps its permissions.
+    if (copied && exists && S_ISREG(existing.st_mode))
+        copied = ::fchmod(output.get(), existing.st_mode & 07777) == 0;
+    copied = copied && ::fsync(output.get()) == 0;
+    copied = output.close() && copied;
+    copied = copied && ::rename(temporary.constData(), targetPath.constData()) == 0;
+    if (!copied)
+        ::unlink(temporary.constData());
+    return copied;
 }
 
 } // namespace platform

@@ -1,12 +1,14 @@
 #include "platform/folder_reading.h"
 
+#include "platform/file_name.h"
+
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -36,17 +38,18 @@ FolderEntries ReadFolder(const QString& folder, EntryKind kind,
                          const std::function<bool(QStringView)>& wanted)
 {
     FolderEntries result;
-    DIR* stream = opendir(QFile::encodeName(folder).constData());
+    DIR* stream = opendir(FileNameBytes(folder).constData());
     if (!stream) {
-        result.error = QStringLiteral("Cannot open the folder \"%1\": %2.")
-                           .arg(QDir::toNativeSeparators(folder), qt_error_string(errno));
+        result.error =
+            QStringLiteral("Cannot open the folder \"%1\": %2.")
+                .arg(ShownFileName(QDir::toNativeSeparators(folder)), qt_error_string(errno));
         return result;
     }
     const int folderFd = dirfd(stream);
     while (const dirent* entry = readdir(stream)) {
         if (entry->d_name[0] == '.')
             continue; // hidden, and the "." and ".." entries
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = FileNameFromBytes(entry->d_name);
         if (wanted && !wanted(name))
             continue;
         if (IsOfKind(folderFd, entry->d_name, entry->d_type, kind))
@@ -55,6 +58,11 @@ FolderEntries ReadFolder(const QString& folder, EntryKind kind,
     closedir(stream);
     result.readable = true;
     return result;
+}
+
+bool SetCurrentFolder(const QString& folder)
+{
+    return ::chdir(FileNameBytes(folder).constData()) == 0;
 }
 
 void SortByName(QStringList& names)

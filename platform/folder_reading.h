@@ -19,7 +19,7 @@ struct FolderEntries
 {
     bool readable = false;
     QString error;     // why the folder could not be read, a sentence for the user
-    QStringList names; // bare names, in no particular order
+    QStringList names; // bare names as platform/file_name keeps them, in no particular order
 };
 
 // The absolute, cleaned form of path; a relative path counts from the
@@ -31,6 +31,9 @@ QString AbsoluteFolder(const QString& path);
 // call, and only after their name was accepted.
 FolderEntries ReadFolder(const QString& folder, EntryKind kind,
                          const std::function<bool(QStringView)>& wanted = {});
+
+// Makes folder (a path as platform/file_name keeps names) the current folder.
+bool SetCurrentFolder(const QString& folder);
 
 // Sorts names by name, ignoring case; names equal but for case keep a
 // fixed order among themselves.

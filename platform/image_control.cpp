@@ -45,12 +45,25 @@ void ImageControl::setBorderStyle(int style)
     update();
 }
 
+QSizeF ImageControl::ownSizeTwips(QSize picturePixels) const
+{
+    return {PixelsToTwipsX(picturePixels.width() + frameExtent(), this),
+            PixelsToTwipsY(picturePixels.height() + frameExtent(), this)};
+}
+
+QSize ImageControl::pictureSizeFor(QSizeF controlTwips) const
+{
+    return {qMax(1, TwipsToPixelsX(controlTwips.width(), this) - frameExtent()),
+            qMax(1, TwipsToPixelsY(controlTwips.height(), this) - frameExtent())};
+}
+
 void ImageControl::takeOwnSize()
 {
-    const int border = m_borderStyle ? 2 : 0;
-    const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.image().size();
-    m_width = PixelsToTwipsX(own.width() + border);
-    m_height = PixelsToTwipsY(own.height() + border);
+    // The own size is in logical pixels: a screen snapshot holds more pixels
+    // than that on a high-density screen.
+    const QSizeF own = ownSizeTwips(m_picture.isNull() ? QSize(0, 0) : m_picture.ownSize());
+    m_width = own.width();
+    m_height = own.height();
     applyGeometry();
 }
 
@@ -78,7 +91,8 @@ void ImageControl::applyGeometry()
 
 QRect ImageControl::pictureRect() const
 {
-    return m_borderStyle ? rect().adjusted(1, 1, -1, -1) : rect();
+    const int inset = m_borderStyle ? kFrameWidth : 0;
+    return rect().adjusted(inset, inset, -inset, -inset);
 }
 
 void ImageControl::paintEvent(QPaintEvent*)
@@ -87,15 +101,19 @@ void ImageControl::paintEvent(QPaintEvent*)
     const QRect target = pictureRect();
     if (!m_picture.isNull() && !target.isEmpty()) {
         const QImage& image = m_picture.image();
-        if (!m_stretch || image.size() == target.size()) {
-            painter.drawImage(target.topLeft(), image);
+        // At its own size each pixel covers as many device pixels as the
+        // screen's ratio says; a picture holding exactly the device pixels
+        // of the target is drawn as it is.
+        if (!m_stretch || image.size() == devicePixels(target.size())) {
+            painter.drawImage(QRectF(target), image);
         } else {
             drawStretched(painter, target);
         }
     }
     if (m_borderStyle) {
         painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        for (int ring = 0; ring < kFrameWidth; ++ring)
+            painter.drawRect(rect().adjusted(ring, ring, -1 - ring, -1 - ring));
     }
 }
 
@@ -112,19 +130,27 @@ void ImageControl::drawStretched(QPainter& painter, const QRect& target)
     const QRect visible = target & parentArea();
     if (visible.isEmpty())
         return;
-    if (m_scaled.isNull() || !m_scaledRect.contains(visible)) {
+    if (m_scaled.isNull() || !m_scaledRect.contains(visible) ||
+        m_scaled.devicePixelRatio() != devicePixelRatioF()) {
         // A margin of a quarter each side lets a drag move the picture a
         // little before the next scaling.
         const int marginX = visible.width() / 4;
         const int marginY = visible.height() / 4;
         scalePart(target, visible.adjusted(-marginX, -marginY, marginX, marginY) & target);
     }
-    painter.drawPixmap(m_scaledRect.topLeft(), m_scaled);
+    painter.drawPixmap(m_scaledRect, m_scaled);
+}
+
+QSize ImageControl::devicePixels(QSize logical) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
 }
 
 void ImageControl::scalePart(const QRect& target, const QRect& wanted)
 {
-    const QImage& image = sourceFor(target.size());
+    // Scaled to the screen's device pixels, not to logical ones doubled later.
+    const QImage& image = sourceFor(devicePixels(target.size()));
     const double sourcePerTargetX = double(image.width()) / target.width();
     const double sourcePerTargetY = double(image.height()) / target.height();
     // The whole source pixels that cover the wanted part, and where they land.
@@ -140,8 +166,9 @@ void ImageControl::scalePart(const QRect& target, const QRect& wanted)
                          QPoint(target.left() + qRound(sourceRight / sourcePerTargetX) - 1,
                                 target.top() + qRound(sourceBottom / sourcePerTargetY) - 1));
     const QImage part = source == image.rect() ? image : image.copy(source);
-    m_scaled = QPixmap::fromImage(
-        part.scaled(m_scaledRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_scaled = QPixmap::fromImage(part.scaled(devicePixels(m_scaledRect.size()),
+                                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_scaled.setDevicePixelRatio(devicePixelRatioF());
 }
 
 const QImage& ImageControl::sourceFor(QSize target)
@@ -163,19 +190,22 @@ const QImage& ImageControl::sourceFor(QSize target)
 void ImageControl::mousePressEvent(QMouseEvent* event)
 {
     emit mouseDown(ButtonCode(event->button()), ShiftState(event->modifiers()),
-                   PixelsToTwipsX(event->position().x()), PixelsToTwipsY(event->position().y()));
+                   PixelsToTwipsX(event->position().x(), this),
+                   PixelsToTwipsY(event->position().y(), this));
 }
 
 void ImageControl::mouseMoveEvent(QMouseEvent* event)
 {
     emit mouseMove(ButtonState(event->buttons()), ShiftState(event->modifiers()),
-                   PixelsToTwipsX(event->position().x()), PixelsToTwipsY(event->position().y()));
+                   PixelsToTwipsX(event->position().x(), this),
+                   PixelsToTwipsY(event->position().y(), this));
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* event)
 {
     emit mouseUp(ButtonCode(event->button()), ShiftState(event->modifiers()),
-                 PixelsToTwipsX(event->position().x()), PixelsToTwipsY(event->position().y()));
+                 PixelsToTwipsX(event->position().x(), this),
+                 PixelsToTwipsY(event->position().y(), this));
 }
 
 } // namespace platform

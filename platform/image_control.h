@@ -30,6 +30,17 @@ public:
     int borderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
 
+    // The thin frame's thickness in pixels, on every side of the picture.
+    static constexpr int kFrameWidth = 1;
+    // Pixels the frame adds to the control's width and to its height.
+    int frameExtent() const { return m_borderStyle ? 2 * kFrameWidth : 0; }
+    // The size (twips) the control takes for a picture of this many pixels
+    // shown at its own size: the picture and its frame.
+    QSizeF ownSizeTwips(QSize picturePixels) const;
+    // The pixels a picture is drawn into when the control is this large
+    // (twips): the control less its frame.
+    QSize pictureSizeFor(QSizeF controlTwips) const;
+
     double leftTwips() const { return m_left; }
     double topTwips() const { return m_top; }
     double widthTwips() const { return m_width; }
@@ -62,13 +73,14 @@ private:
     QRect parentArea() const;
     void drawStretched(QPainter& painter, const QRect& target);
     void scalePart(const QRect& target, const QRect& wanted);
+    QSize devicePixels(QSize logical) const;
     const QImage& sourceFor(QSize target);
 
     Picture m_picture;
     bool m_stretch = false;
     int m_borderStyle = 0;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
-    // The picture smoothly scaled to pictureRect(), built on demand: the
+    // The picture smoothly scaled to pictureRect() in device pixels, built on demand: the
     // whole of it, or only the part around what the parent shows when the
     // control reaches beyond its parent (a picture zoomed far into).
     QPixmap m_scaled;

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Modal message boxes. A box without a title of its own bears the
-// application's title.
+// application's title. Texts are plain text: a file name in them is shown as
+// it is, never read as markup.
 namespace platform {
 
 QString ApplicationTitle();

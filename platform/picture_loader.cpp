@@ -1,19 +1,21 @@
 #include "platform/picture_loader.h"
 
 #include "platform/colour/colour_profile.h"
+#include "platform/largest_icon.h"
+#include "platform/posix_file.h"
 #include "platform/raw/raw_handler.h"
+#include "platform/svg/svg_screen.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 #include <QtPlugin>
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 // The project's own readers are linked in statically; importing them beside
-// the loader makes sure that every program that loads pictures reads them too.
+// the loader makes sure that every program that loads pictures uses them.
 Q_IMPORT_PLUGIN(WmfPlugin)
+Q_IMPORT_PLUGIN(PngPlugin)
 Q_IMPORT_PLUGIN(HeifPlugin)
 Q_IMPORT_PLUGIN(JxlPlugin)
 Q_IMPORT_PLUGIN(RawPlugin)
@@ -48,6 +50,30 @@ bool IsUnknownSize(QSize size)
     return size.width() == -1 && size.height() == -1;
 }
 
+// libjpeg holds a progressive or multi-scan picture's coefficients whole
+// while it decodes, beside the decoded picture: two bytes a sample, at least
+// half as many bytes as the picture's. Bounded to a quarter of the limit, the
+// two together stay within it. Qt's reader has no setting for this, but
+// libjpeg reads its bound from the environment each time it starts.
+const bool JpegWorkingMemoryBounded = [] {
+    const qint64 bytes = qint64(PictureReader::AllocationLimitMegabytes) * 1024 * 1024 / 4;
+    return qputenv("JPEGMEM", QByteArray::number(bytes / 1000)); // in thousands of bytes
+}();
+
+// Qt decodes a GIF onto its logical screen, which may be far larger than
+// the first frame, whose size its reader reports. Read from the header;
+// invalid for other formats and for a screen of no size, where the reader's
+// own answer holds.
+QSize GifScreenSize(const QByteArray& format, QIODevice& device)
+{
+    const QByteArray header = device.peek(10);
+    if (format != "gif" || header.size() < 10)
+        return {};
+    const QSize screen(qFromLittleEndian<quint16>(header.constData() + 6),
+                       qFromLittleEndian<quint16>(header.constData() + 8));
+    return screen.isEmpty() ? QSize() : screen;
+}
+
 } // namespace
 
 PictureReader::PictureReader(const QString& fileName)
@@ -60,9 +86,17 @@ PictureReader::PictureReader(const QString& fileName)
         m_error = m_reader.errorString();
         return;
     }
-    const QSize headerSize = m_reader.size();
-    if (IsUnknownSize(headerSize))
-        return; // the size becomes known with the pixels
+    if (!screenDrawing())
+        return;
+    JumpToLargestIcon(m_reader);
+    const QSize screen = GifScreenSize(m_reader.format(), m_file);
+    const QSize headerSize = screen.isValid() ? screen : SizeBeforeDecoding(m_reader);
+    if (IsUnknownSize(headerSize)) {
+        // A reader that learns the size only by decoding (Qt's animation
+        // reader) could take any amount of memory on the way.
+        m_error = QStringLiteral("The picture's size cannot be read");
+        return;
+    }
     if (!FitsAllocationLimit(headerSize)) {
         m_error = QStringLiteral("The picture is too large (%1 x %2 pixels)")
                       .arg(std::llabs(headerSize.width()))
@@ -76,29 +110,10 @@ PictureReader::PictureReader(const QString& fileName)
 
 bool PictureReader::openRegularFile(const QString& fileName)
 {
-    const QByteArray path = QFile::encodeName(fileName);
     struct stat info;
-    if (::stat(path.constData(), &info) != 0) {
-        m_error = qt_error_string(errno);
+    const int fd = OpenRegularFile(fileName, &info, &m_error);
+    if (fd < 0)
         return false;
-    }
-    const QString notAFile = QStringLiteral("Not a regular file");
-    if (!S_ISREG(info.st_mode)) {
-        m_error = notAFile;
-        return false;
-    }
-    // Should the name have become a pipe since the check above, a
-    // non-blocking open cannot hang, and the second check refuses it.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        m_error = qt_error_string(errno);
-        return false;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        m_error = notAFile;
-        return false;
-    }
     if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         m_error = m_file.errorString();
@@ -131,6 +146,29 @@ bool PictureReader::chooseFormat(const QString& fileName)
     return m_reader.canRead();
 }
 
+// A drawing could name other files, even itself or a pipe; the renderer
+// only ever reads it screened, from memory, so that a picture file shows its
+// own content only and the renderer opens no file at all.
+bool PictureReader::screenDrawing()
+{
+    const QByteArray format = m_reader.format();
+    if (format != "svg" && format != "svgz")
+        return true;
+    m_file.seek(0);
+    // read() takes memory for as many bytes as it is asked for.
+    const qint64 bytes = qMin(m_file.size(), svg::MaxDocumentBytes + 1);
+    const svg::Screened screened = svg::ScreenSvg(m_file.read(bytes));
+    if (!screened.ok()) {
+        m_error = screened.error;
+        return false;
+    }
+    m_screened.setData(screened.document);
+    m_screened.open(QIODevice::ReadOnly);
+    m_reader.setDevice(&m_screened);
+    m_reader.setFormat("svg");
+    return true;
+}
+
 bool PictureReader::isRotatedQuarter() const
 {
     return m_reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
@@ -142,7 +180,7 @@ LoadResult PictureReader::read(QSize decodeSize, Colours colours)
         return {{}, m_error};
     const bool smaller =
         decodeSize.width() <= m_ownSize.width() && decodeSize.height() <= m_ownSize.height();
-    if (m_ownSize.isValid() && !decodeSize.isEmpty() && smaller && decodeSize != m_ownSize) {
+    if (!decodeSize.isEmpty() && smaller && decodeSize != m_ownSize) {
         // The reader scales before it turns the picture upright.
         QSize scaled = decodeSize;
         if (isRotatedQuarter())
@@ -154,8 +192,7 @@ LoadResult PictureReader::read(QSize decodeSize, Colours colours)
         return {{}, m_reader.errorString()};
     if (colours == Colours::Screen)
         colour::ConvertToSrgb(image);
-    const QSize ownSize = m_ownSize.isValid() ? m_ownSize : image.size();
-    return {Picture(std::move(image), ownSize), {}};
+    return {Picture(std::move(image), m_ownSize), {}};
 }
 
 LoadResult LoadPicture(const QString& fileName, Colours colours)

@@ -2,6 +2,7 @@
 
 #include "platform/picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QString>
@@ -15,11 +16,6 @@ struct LoadResult
     bool ok() const { return !picture.isNull(); }
 };
 
-// Reads a picture file in two steps: the header first (own size, with the
-// file's orientation applied), then the pixels, optionally decoded straight
-// at the size they will be shown. The content decides the format; the name
-// only helps with formats that carry no signature. Only regular files (or links to them) are ever
-// opened, so a pipe or a device in the folder can neither block nor be touched.
 // Screen: converted to sRGB, the screen's colours. AsStored: the file's own
 // colours, with its colour space, for handing the picture to other programs.
 enum class Colours
@@ -28,6 +24,11 @@ enum class Colours
     AsStored
 };
 
+// Reads a picture file in two steps: the header first (own size, with the
+// file's orientation applied), then the pixels, optionally decoded straight
+// at the size they will be shown. The content decides the format; the name
+// only helps with formats that carry no signature. Only regular files (or links to them) are ever
+// opened, so a pipe or a device in the folder can neither block nor be touched.
 class PictureReader
 {
 public:
@@ -51,9 +52,11 @@ public:
 private:
     bool openRegularFile(const QString& fileName);
     bool chooseFormat(const QString& fileName);
+    bool screenDrawing();
     bool isRotatedQuarter() const;
 
     QFile m_file;
+    QBuffer m_screened; // a drawing as the renderer may see it
     QImageReader m_reader;
     QSize m_ownSize;
     QString m_error;

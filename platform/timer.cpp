@@ -22,9 +22,12 @@ void Timer::setInterval(int milliseconds)
 
 void Timer::restart()
 {
+    const bool wasRunning = isRunning();
     m_timer.stop();
     if (m_enabled && m_interval > 0)
         m_timer.start(m_interval);
+    if (isRunning() != wasRunning)
+        emit runningChanged(isRunning());
 }
 
 } // namespace platform

@@ -18,9 +18,12 @@ public:
     void setEnabled(bool enabled);
     int interval() const { return m_interval; }
     void setInterval(int milliseconds);
+    // Enabled with an interval above 0.
+    bool isRunning() const { return m_timer.isActive(); }
 
 signals:
     void timeout();
+    void runningChanged(bool running);
 
 private:
     void restart();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cfenv>
 #include <cmath>
 
@@ -15,27 +16,48 @@ long long RoundHalfEven(double value)
     return static_cast<long long>(std::nearbyint(value));
 }
 
-static double logicalDpi(bool horizontal)
+static double logicalDpi(bool horizontal, const QWidget* on)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? (horizontal ? screen->logicalDotsPerInchX()
-                                            : screen->logicalDotsPerInchY())
-                              : 96.0;
+    const QWindow* focus = QGuiApplication::focusWindow();
+    const QScreen* screen = on      ? on->screen()
+                            : focus ? focus->screen()
+                                    : QGuiApplication::primaryScreen();
+    const double dpi =
+        screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY())
+               : 96.0;
     return dpi > 0 ? dpi : 96.0;
 }
 
-double TwipsPerPixelX() { return 1440.0 / logicalDpi(true); }
-double TwipsPerPixelY() { return 1440.0 / logicalDpi(false); }
+double TwipsPerPixelX(const QWidget* on)
+{
+    return 1440.0 / logicalDpi(true, on);
+}
+double TwipsPerPixelY(const QWidget* on)
+{
+    return 1440.0 / logicalDpi(false, on);
+}
 
-int TwipsToPixelsX(double twips) { return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelX())); }
-int TwipsToPixelsY(double twips) { return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelY())); }
-double PixelsToTwipsX(double pixels) { return pixels * TwipsPerPixelX(); }
-double PixelsToTwipsY(double pixels) { return pixels * TwipsPerPixelY(); }
+int TwipsToPixelsX(double twips, const QWidget* on)
+{
+    return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelX(on)));
+}
+int TwipsToPixelsY(double twips, const QWidget* on)
+{
+    return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelY(on)));
+}
+double PixelsToTwipsX(double pixels, const QWidget* on)
+{
+    return pixels * TwipsPerPixelX(on);
+}
+double PixelsToTwipsY(double pixels, const QWidget* on)
+{
+    return pixels * TwipsPerPixelY(on);
+}
 
 void SetGeometryTwips(QWidget* widget, double left, double top, double width, double height)
 {
-    const QRect pixels(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
-                       TwipsToPixelsY(height));
+    const QRect pixels(TwipsToPixelsX(left, widget), TwipsToPixelsY(top, widget),
+                       TwipsToPixelsX(width, widget), TwipsToPixelsY(height, widget));
     if (widget->isWindow()) {
         // A window is placed by its outer rectangle; a frameless one has none extra.
         const QRect frame = widget->frameGeometry();
@@ -53,8 +75,8 @@ void SetGeometryTwips(QWidget* widget, double left, double top, double width, do
 QRectF GeometryTwips(const QWidget* widget)
 {
     const QRect pixels = widget->isWindow() ? widget->frameGeometry() : widget->geometry();
-    return {PixelsToTwipsX(pixels.x()), PixelsToTwipsY(pixels.y()), PixelsToTwipsX(pixels.width()),
-            PixelsToTwipsY(pixels.height())};
+    return {PixelsToTwipsX(pixels.x(), widget), PixelsToTwipsY(pixels.y(), widget),
+            PixelsToTwipsX(pixels.width(), widget), PixelsToTwipsY(pixels.height(), widget)};
 }
 
 } // namespace platform

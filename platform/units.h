@@ -11,14 +11,17 @@ namespace platform {
 // Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 long long RoundHalfEven(double value);
 
-// Twips per pixel on the primary screen: 1440 / logical DPI (15 at 96 DPI).
-double TwipsPerPixelX();
-double TwipsPerPixelY();
+// Twips per logical pixel: 1440 / logical DPI (15 at 96 DPI), on the screen
+// the widget `on` is on; without one, on the screen of the window that has the
+// focus, else the primary screen. On a high-density screen a logical pixel
+// covers several device pixels.
+double TwipsPerPixelX(const QWidget* on = nullptr);
+double TwipsPerPixelY(const QWidget* on = nullptr);
 
-int TwipsToPixelsX(double twips);
-int TwipsToPixelsY(double twips);
-double PixelsToTwipsX(double pixels);
-double PixelsToTwipsY(double pixels);
+int TwipsToPixelsX(double twips, const QWidget* on = nullptr);
+int TwipsToPixelsY(double twips, const QWidget* on = nullptr);
+double PixelsToTwipsX(double pixels, const QWidget* on = nullptr);
+double PixelsToTwipsY(double pixels, const QWidget* on = nullptr);
 
 // Places a widget by a rectangle in twips (relative to its parent, or to the
 // screen for a window).

@@ -2,12 +2,15 @@
 #include "app/program.h"
 #include "platform/auto_size_label.h"
 #include "platform/drive_list_box.h"
+#include "platform/file_caption.h"
 #include "platform/file_list_box.h"
+#include "platform/folder_reading.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
+#include "platform/window_title.h"
 #include "preview/fitting.h"
 
 #include <QCheckBox>
@@ -18,35 +21,17 @@
 
 namespace {
 
-// The size (twips) a tile takes for a picture shown at its own size: the
-// picture plus the tile's one-pixel frame on each side when it has one.
-QSizeF ownTileSize(QSize ownPixels, bool framed)
-{
-    const int frame = framed ? 2 : 0;
-    return {platform::PixelsToTwipsX(ownPixels.width() + frame),
-            platform::PixelsToTwipsY(ownPixels.height() + frame)};
-}
-
-// The pixels a tile of this size (twips) draws its picture into: the tile
-// less its frame.
-QSize drawnPixels(const preview::ShownSize& shown, bool framed)
-{
-    const int frame = framed ? 2 : 0;
-    return {qMax(1, platform::TwipsToPixelsX(shown.width) - frame),
-            qMax(1, platform::TwipsToPixelsY(shown.height) - frame)};
-}
-
 // Loads a picture file into a tile, fitted into the tile's cell and centred
 // there, and brings the tile to the front. False when the file cannot be read;
 // the tile then keeps its previous picture.
 bool loadIntoTile(Form1& form, int t, const QString& fileName)
 {
     platform::ImageControl* tile = form.ImageObj[t];
-    const bool framed = tile->borderStyle() != 0;
+    // The picture's own size is fitted; its frame is the tile's, not the picture's.
     const auto fit = [&](QSize ownPixels) {
-        const QSizeF own = ownTileSize(ownPixels, framed);
-        return preview::FitPicture(own.width(), own.height(), form.TileWidth, form.TileHeight,
-                                   form.TileCount, form.chkAnpassen->isChecked());
+        return preview::FitPicture(platform::PixelsToTwipsX(ownPixels.width()),
+                                   platform::PixelsToTwipsY(ownPixels.height()), form.TileWidth,
+                                   form.TileHeight, form.TileCount, form.chkAnpassen->isChecked());
     };
     platform::PictureReader reader(fileName);
     // In a grid of several tiles a picture that is shown smaller is decoded
@@ -55,8 +40,9 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     QSize decodeSize;
     if (form.TileCount > 1 && reader.ownSize().isValid()) {
         const preview::ShownSize shown = fit(reader.ownSize());
-        if (shown.stretch)
-            decodeSize = drawnPixels(shown, framed);
+        if (shown.stretch) // at the screen's device pixels
+            decodeSize = tile->pictureSizeFor({shown.width, shown.height}) *
+                         tile->devicePixelRatioF();
     }
     const platform::LoadResult loaded = reader.read(decodeSize);
     if (!loaded.ok())
@@ -64,9 +50,12 @@ bool loadIntoTile(Form1& form, int t, const QString& fileName)
     tile->setPicture(loaded.picture);
     const preview::ShownSize shown = fit(loaded.picture.ownSize());
     tile->setStretch(shown.stretch);
+    // A picture shown at its own size keeps it, and the tile adds its frame around it.
+    const QSizeF size = shown.stretch ? QSizeF(shown.width, shown.height)
+                                      : tile->ownSizeTwips(loaded.picture.image().size());
     const QPointF at = preview::CentreInCell(t, form.TilesPerSide, form.TileWidth, form.TileHeight,
-                                             shown.width, shown.height);
-    tile->moveTwips(at.x(), at.y(), shown.width, shown.height);
+                                             size.width(), size.height());
+    tile->moveTwips(at.x(), at.y(), size.width(), size.height());
     tile->bringToFront();
     return true;
 }
@@ -84,7 +73,7 @@ void showCaption(Form1& form, int t, const QString& caption)
 {
     platform::AutoSizeLabel* label = form.lbl[t];
     const platform::ImageControl* tile = form.ImageObj[t];
-    label->setText(caption);
+    platform::ShowFileCaption(label, caption);
     const QPointF at = preview::CaptionPosition(
         QRectF(tile->leftTwips(), tile->topTwips(), tile->widthTwips(), tile->heightTwips()),
         platform::PixelsToTwipsX(label->width()), platform::PixelsToTwipsY(label->height()),
@@ -141,9 +130,10 @@ void Form1::cmdStart_Click()
     state.PictureDrive = Drive1->drive();
     // Picture files are opened by their bare names from here on; a folder
     // gone since it was listed must not leave them resolving elsewhere.
-    if (!QDir::setCurrent(state.PicturePath)) {
-        platform::ShowMessage(QStringLiteral("Cannot open the folder \"%1\".")
-                                  .arg(QDir::toNativeSeparators(state.PicturePath)));
+    if (!platform::SetCurrentFolder(state.PicturePath)) {
+        platform::ShowMessage(
+            QStringLiteral("Cannot open the folder \"%1\".")
+                .arg(platform::ShownFileName(QDir::toNativeSeparators(state.PicturePath))));
         KeyEsc(27);
         return;
     }
@@ -173,7 +163,8 @@ void Form1::Timer1_Timer()
 
         state.CurrentFileName = File1->list(File1->listIndex());
         const QString caption = TileCaption(File1->listIndex(), state.CurrentFileName);
-        setWindowTitle(caption + QStringLiteral(" - Laden"));
+        const QString shownCaption = platform::ShownFileName(caption);
+        setWindowTitle(platform::LiteralWindowTitle(shownCaption + QStringLiteral(" - Laden")));
         const int t = NextTile;
         platform::ImageControl* tile = ImageObj[t];
         tile->hide();
@@ -181,7 +172,7 @@ void Form1::Timer1_Timer()
         if (loadIntoTile(*this, t, state.CurrentFileName)) {
             failuresInARow = 0;
             state.TileState[t] = 1;
-            setWindowTitle(caption);
+            setWindowTitle(platform::LiteralWindowTitle(shownCaption));
             showCaption(*this, t, caption);
             tile->show();
             QCoreApplication::processEvents();
@@ -194,8 +185,9 @@ void Form1::Timer1_Timer()
             loadNextNow = !GridFilledOnce;
         } else {
             ++failuresInARow;
-            setWindowTitle(caption + QStringLiteral(" - Laden - Fehler"));
-            platform::ShowMessage(windowTitle());
+            const QString failure = shownCaption + QStringLiteral(" - Laden - Fehler");
+            setWindowTitle(platform::LiteralWindowTitle(failure));
+            platform::ShowMessage(failure);
             loadNextNow = true;
         }
 

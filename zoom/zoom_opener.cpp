@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "app/program.h"
 #include "platform/auto_size_label.h"
+#include "platform/file_caption.h"
 #include "platform/image_control.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
@@ -35,14 +36,14 @@ void Form1::VergroesserungsFormLaden(int index)
     }
     // A snapshot, or a tile never filled: the picture is read again from its
     // file, named relative to the current folder.
-    const QString name = FileNameFromCaption(lbl[index]->text());
+    const QString name = FileNameFromCaption(platform::FileCaption(lbl[index]));
     if (name.isEmpty())
         return;
     KeyProc(115);
     const platform::LoadResult loaded = platform::LoadPicture(name);
     if (!loaded.ok()) {
         // The file went away or changed since it was listed.
-        platform::ShowMessage(name + QStringLiteral(" error"));
+        platform::ShowMessage(platform::ShownFileName(name) + QStringLiteral(" error"));
         zoomWindow.ResumeTimeControl();
         return;
     }

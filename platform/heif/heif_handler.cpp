@@ -29,6 +29,13 @@ QByteArray MajorBrand(QIODevice* device)
     return head.mid(8, 4);
 }
 
+// "avif" or "heif" by the file's brand.
+QByteArray FormatOf(QIODevice* device)
+{
+    const QByteArray brand = MajorBrand(device);
+    return brand == "avif" || brand == "avis" ? QByteArray("avif") : QByteArray("heif");
+}
+
 struct ImageReleaser
 {
     void operator()(heif_image* image) const { heif_image_release(image); }
@@ -184,7 +191,7 @@ bool HeifHandler::canRead() const
 {
     if (!canRead(device()))
         return false;
-    setFormat(formatOf(device()));
+    setFormat(FormatOf(device()));
     return true;
 }
 
@@ -193,12 +200,6 @@ bool HeifHandler::canRead(QIODevice* device)
     static const QByteArrayList brands = {"heic", "heix", "heim", "heis", "hevc", "hevx",
                                           "hevm", "hevs", "mif1", "msf1", "avif", "avis"};
     return brands.contains(MajorBrand(device));
-}
-
-QByteArray HeifHandler::formatOf(QIODevice* device)
-{
-    const QByteArray brand = MajorBrand(device);
-    return brand == "avif" || brand == "avis" ? QByteArray("avif") : QByteArray("heif");
 }
 
 heif_image_handle* HeifHandler::primary() const

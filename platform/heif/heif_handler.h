@@ -27,8 +27,6 @@ public:
 
     // Whether the device's next bytes begin a HEIF or AVIF file; reads nothing.
     static bool canRead(QIODevice* device);
-    // "avif" or "heif" by the file's brand.
-    static QByteArray formatOf(QIODevice* device);
 
     // Larger files are refused unread: a phone's photo is a few megabytes.
     static constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;

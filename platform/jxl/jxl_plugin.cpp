@@ -1,25 +1,19 @@
 #include "platform/jxl/jxl_plugin.h"
 
 #include "platform/jxl/jxl_handler.h"
+#include "platform/reader_plugin.h"
 
 namespace platform::jxl {
 
 QImageIOPlugin::Capabilities JxlPlugin::capabilities(QIODevice* device,
                                                      const QByteArray& format) const
 {
-    if (format == "jxl")
-        return CanRead;
-    if (!format.isEmpty() || device == nullptr || !device->isReadable())
-        return {};
-    return JxlHandler::canRead(device) ? CanRead : Capabilities();
+    return ReaderCapabilities<JxlHandler>(device, format, {"jxl"});
 }
 
-QImageIOHandler* JxlPlugin::create(QIODevice* device, const QByteArray&) const
+QImageIOHandler* JxlPlugin::create(QIODevice* device, const QByteArray& format) const
 {
-    auto* handler = new JxlHandler;
-    handler->setDevice(device);
-    handler->setFormat("jxl");
-    return handler;
+    return CreateReader<JxlHandler>(device, format, {"jxl"});
 }
 
 } // namespace platform::jxl

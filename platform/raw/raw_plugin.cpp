@@ -1,37 +1,28 @@
 #include "platform/raw/raw_plugin.h"
 
 #include "platform/raw/raw_handler.h"
+#include "platform/reader_plugin.h"
 
 namespace platform::raw {
 
 namespace {
 
-bool IsOwnFormat(const QByteArray& format)
-{
-    static const QByteArrayList suffixes = {"raw", "dng", "nef", "nrw", "cr2", "cr3", "crw", "arw",
-                                            "srf", "sr2", "orf", "rw2", "raf", "pef", "srw", "x3f",
-                                            "mrw", "3fr", "erf", "kdc", "dcr", "mos", "iiq", "rwl"};
-    return suffixes.contains(format);
-}
+// The suffixes of the makers' raw files, as in raw_plugin.json.
+const QByteArrayList Keys = {"raw", "dng", "nef", "nrw", "cr2", "cr3", "crw", "arw",
+                             "srf", "sr2", "orf", "rw2", "raf", "pef", "srw", "x3f",
+                             "mrw", "3fr", "erf", "kdc", "dcr", "mos", "iiq", "rwl"};
 
 } // namespace
 
 QImageIOPlugin::Capabilities RawPlugin::capabilities(QIODevice* device,
                                                      const QByteArray& format) const
 {
-    if (IsOwnFormat(format))
-        return CanRead;
-    if (!format.isEmpty() || device == nullptr || !device->isReadable())
-        return {};
-    return RawHandler::canRead(device) ? CanRead : Capabilities();
+    return ReaderCapabilities<RawHandler>(device, format, Keys);
 }
 
-QImageIOHandler* RawPlugin::create(QIODevice* device, const QByteArray&) const
+QImageIOHandler* RawPlugin::create(QIODevice* device, const QByteArray& format) const
 {
-    auto* handler = new RawHandler;
-    handler->setDevice(device);
-    handler->setFormat("raw");
-    return handler;
+    return CreateReader<RawHandler>(device, format, Keys);
 }
 
 } // namespace platform::raw

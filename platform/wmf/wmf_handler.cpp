@@ -23,7 +23,8 @@ bool WmfHandler::canRead(QIODevice* device)
 const ParseResult& WmfHandler::parsed() const
 {
     if (!m_parsed) {
-        const QByteArray bytes = device()->read(MaxFileBytes + 1);
+        // read() takes memory for as many bytes as it is asked for.
+        const QByteArray bytes = device()->read(qMin(device()->size(), MaxFileBytes + 1));
         if (bytes.size() > MaxFileBytes)
             m_parsed = ParseResult{{}, QStringLiteral("metafile too large")};
         else

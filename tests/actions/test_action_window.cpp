@@ -2,40 +2,46 @@
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_list_box.h"
+#include "platform/file_name.h"
 #include "platform/image_control.h"
 #include "platform/picture_loader.h"
+#include "platform/run_environment.h"
 #include "platform/timer.h"
+#include "test_files.h"
+#include "shown_text.h"
 #include "test_pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+using testfiles::ContentsOf;
+using testfiles::WriteFile;
+
 const QString kQuestionTitle = QStringLiteral("ORBEL Picture Viewer");
 
-QByteArray contentsOf(const QString& path)
+// Whether a file of exactly these name bytes exists; Qt's own file names
+// cannot hold every byte.
+bool existsByBytes(const QByteArray& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0;
 }
 
 struct Question
@@ -72,7 +78,9 @@ private slots:
     void everyWayOfClosingRestoresTheMainWindowOnce();
     void deleteMovesThePictureToTheTrash();
     void deleteOfAFileAlreadyGoneShowsAnError();
-    void deleteWithoutAUsableTrashDeletesInPlace();
+    void deleteWithoutATrashAsksAgain_data();
+    void deleteWithoutATrashAsksAgain();
+    void namesThatAreNoTextReachTheirOwnFiles();
     void clipboardHoldsThePictureAtFullSize();
     void clipboardFailureLeavesItEmpty_data();
     void clipboardFailureLeavesItEmpty();
@@ -80,8 +88,12 @@ private slots:
     void copy();
     void cancelledCopyChangesNothing();
     void secondCopyOpensInTheFirstTargetsFolder();
+    void longCopyKeepsTheWindowModalAndPainted();
+    void copyDialogLeavesNoSettings();
     void minimizeLeavesTheTimeControlStopped();
     void exitReturnsToTheSettingsView();
+    void namesShowAsTheyAre_data();
+    void namesShowAsTheyAre();
 
 private:
     // Opens the action window on tile 0, with the time control running or not.
@@ -170,7 +182,7 @@ void TestActionWindow::answerQuestion(QMessageBox::StandardButton button)
 
 void TestActionWindow::answerSaveDialog(const QString& path, QMessageBox::StandardButton replace)
 {
-    m_answerer->answerDialog([this, path, replace](QWidget* dialog) {
+    m_answerer->answerDialog([this, path](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         QVERIFY(files);
         QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
@@ -305,7 +317,7 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
     QCOMPARE(form1.Timer1->isEnabled(), timeControlOn == 1);
     QCOMPARE(form1.lblAngehalten->isHidden(), timeControlOn == 1);
     // A No answer leaves file and clipboard alone.
-    QCOMPARE(contentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
+    QCOMPARE(ContentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     for (const Question& question : std::as_const(m_questions)) {
         QCOMPARE(question.title, kQuestionTitle);
@@ -369,21 +381,101 @@ void TestActionWindow::deleteOfAFileAlreadyGoneShowsAnError()
     QCOMPARE(m_program->module1.TimeControlOn, 0);
 }
 
-void TestActionWindow::deleteWithoutAUsableTrashDeletesInPlace()
+void TestActionWindow::deleteWithoutATrashAsksAgain_data()
 {
-    // A data folder that cannot be made (it would lie inside a regular file)
-    // leaves no trash for the file.
-    writeFile(picture(QStringLiteral("afile")), "not a folder");
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", picture(QStringLiteral("afile/share")).toLocal8Bit());
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("No keeps the file") << QMessageBox::No;
+    QTest::newRow("Yes deletes it for good") << QMessageBox::Yes;
+}
+
+void TestActionWindow::deleteWithoutATrashAsksAgain()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    // A regular file where the home trash belongs leaves no trash for the file.
+    const QString dataHome = picture(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(dataHome));
+    WriteFile(dataHome + QStringLiteral("/Trash"), "not a folder");
+    const QByteArray originalDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
     openOnTile0();
     answerQuestion(QMessageBox::Yes);
+    answerQuestion(answer);
     m_program->form3.cmdLoeschen->click();
-    qputenv("XDG_DATA_HOME", dataHome);
+    qputenv("XDG_DATA_HOME", originalDataHome);
 
-    QVERIFY(!m_program->form3.isVisible());
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("afile"), QStringLiteral("b.bmp")}));
+    QCOMPARE(m_questions.size(), 2);
+    QCOMPARE(m_questions[1].text,
+             QStringLiteral("a.bmp cannot be moved to the trash. Delete it for good?"));
+    QCOMPARE(m_questions[1].title, kQuestionTitle);
+    QVERIFY(m_questions[1].noPreselected);
+    const bool deleted = answer == QMessageBox::Yes;
+    QCOMPARE(QFileInfo::exists(picture(QStringLiteral("a.bmp"))), !deleted);
+    QCOMPARE(m_program->form3.isVisible(), !deleted);
+    QCOMPARE(ContentsOf(dataHome + QStringLiteral("/Trash")), QByteArray("not a folder"));
+}
+
+void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
+{
+    // Two names that show alike: one holds a byte that is no text, the other
+    // the replacement character that shows for it.
+    const QByteArray folder = QFile::encodeName(m_pictures->path());
+    const QByteArray noText = folder + "/x\xff.bmp";
+    const QByteArray replacement = folder + "/x\xef\xbf\xbd.bmp";
+    testpictures::Write(picture(QStringLiteral("one.bmp")), QSize(30, 20), Qt::blue);
+    testpictures::Write(picture(QStringLiteral("two.bmp")), QSize(10, 12), Qt::yellow);
+    QCOMPARE(::rename(QFile::encodeName(picture(QStringLiteral("one.bmp"))).constData(),
+                      noText.constData()),
+             0);
+    QCOMPARE(::rename(QFile::encodeName(picture(QStringLiteral("two.bmp"))).constData(),
+                      replacement.constData()),
+             0);
+    const QByteArray replacementBytes = ContentsOf(QFile::decodeName(replacement));
+
+    // The slide show puts a.bmp, b.bmp and both into the four tiles.
+    Form1& form1 = m_program->form1;
+    QVERIFY(form1.File1->setPath(m_pictures->path()));
+    form1.optVier->setChecked(true);
+    form1.chkZeitsteuerung->setChecked(false);
+    form1.chkStoppen->setChecked(false);
+    form1.cmdStart_Click();
+    const QString shown = QStringLiteral("x") + QChar(0xFFFD) + QStringLiteral(".bmp");
+    QCOMPARE(form1.File1->listCount(), 4);
+    QCOMPARE(form1.File1->model()->index(2, 0).data().toString(), shown);
+    QCOMPARE(form1.File1->model()->index(3, 0).data().toString(), shown);
+    QCOMPARE(form1.lbl[2]->text(), QStringLiteral("[3] ") + shown);
+    QCOMPARE(form1.lbl[3]->text(), QStringLiteral("[4] ") + shown);
+
+    // The zoom window reads each tile's own file again.
+    for (const auto& [tile, size] : {std::pair{2, QSize(30, 20)}, std::pair{3, QSize(10, 12)}}) {
+        form1.VergroesserungsFormLaden(tile);
+        QVERIFY(m_program->form2.isVisible());
+        QCOMPARE(m_program->form2.Image1->picture().image().size(), size);
+        m_program->form2.ZurueckZuForm1();
+    }
+
+    // Copy from the fourth tile, then delete the third.
+    QTemporaryDir target;
+    form1.AbfrageFormLaden(3);
+    QVERIFY(QTest::qWaitForWindowActive(&m_program->form3));
+    QCOMPARE(m_program->form3.lblImage->text(), QStringLiteral("[4] ") + shown);
+    answerSaveDialog(target.filePath(QStringLiteral("copy.png")));
+    m_program->form3.cmdKopieren->click();
+    QCOMPARE(m_dialogFileName, shown);
+    QCOMPARE(ContentsOf(target.filePath(QStringLiteral("copy.png"))), replacementBytes);
+    m_program->form3.cmdAbbrechen->click();
+
+    form1.AbfrageFormLaden(2);
+    QVERIFY(QTest::qWaitForWindowActive(&m_program->form3));
+    answerQuestion(QMessageBox::Yes);
+    m_program->form3.cmdLoeschen->click();
+    QCOMPARE(m_questions.last().text, shown + QStringLiteral(" delete?"));
+    const QByteArray trashed = qgetenv("XDG_DATA_HOME") + "/Trash/files/x\xff.bmp";
+    QVERIFY(existsByBytes(trashed));
+    QVERIFY(!existsByBytes(noText));
+    QVERIFY(existsByBytes(replacement));
+    QCOMPARE(::unlink(trashed.constData()), 0);
+    QCOMPARE(::unlink((qgetenv("XDG_DATA_HOME") + "/Trash/info/x\xff.bmp.trashinfo").constData()),
+             0);
 }
 
 void TestActionWindow::clipboardHoldsThePictureAtFullSize()
@@ -417,18 +509,24 @@ void TestActionWindow::clipboardFailureLeavesItEmpty_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QByteArray>("contents"); // written under the caption's name; empty: no file
-    QTest::newRow("not a picture") << QStringLiteral("[3] notes.png") << QByteArray("just text");
-    QTest::newRow("removed") << QStringLiteral("[3] gone.png") << QByteArray();
-    QTest::newRow("no name in the caption") << QStringLiteral("a.bmp") << QByteArray();
+    QTest::addColumn<bool>("fifo");           // a FIFO under the caption's name
+    QTest::newRow("not a picture")
+        << QStringLiteral("[3] notes.png") << QByteArray("just text") << false;
+    QTest::newRow("removed") << QStringLiteral("[3] gone.png") << QByteArray() << false;
+    QTest::newRow("turned FIFO") << QStringLiteral("[3] pipe.png") << QByteArray() << true;
+    QTest::newRow("no name in the caption") << QStringLiteral("a.bmp") << QByteArray() << false;
 }
 
 void TestActionWindow::clipboardFailureLeavesItEmpty()
 {
     QFETCH(QString, caption);
     QFETCH(QByteArray, contents);
+    QFETCH(bool, fifo);
     const QString name = FileNameFromCaption(caption);
     if (!contents.isEmpty())
-        writeFile(picture(name), contents);
+        WriteFile(picture(name), contents);
+    if (fifo) // nothing writes to it: reading it would block for ever
+        QCOMPARE(::mkfifo(QFile::encodeName(picture(name)).constData(), 0600), 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("older content"));
     m_program->form1.lbl[0]->setText(caption);
     openOnTile0();
@@ -486,12 +584,12 @@ void TestActionWindow::copy()
     QFETCH(QByteArray, oldTarget);
     QFETCH(bool, fails);
     QTemporaryDir targetFolder;
-    writeFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
+    WriteFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
     target.replace(QStringLiteral("{target}"), targetFolder.path())
         .replace(QStringLiteral("{pictures}"), m_pictures->path());
     if (!oldTarget.isEmpty())
-        writeFile(target, oldTarget);
-    const QByteArray picture = contentsOf(this->picture(QStringLiteral("a.bmp")));
+        WriteFile(target, oldTarget);
+    const QByteArray picture = ContentsOf(this->picture(QStringLiteral("a.bmp")));
     const bool targetExisted = QFileInfo::exists(target);
     const QStringList targetFolderBefore = QDir(targetFolder.path()).entryList(QDir::Files);
     m_program->form1.lbl[0]->setText(QStringLiteral("[1] ") + source);
@@ -507,11 +605,11 @@ void TestActionWindow::copy()
     if (fails) {
         QCOMPARE(m_answerer->seen().last().text, QStringLiteral("error"));
         QCOMPARE(m_answerer->seen().last().title, QStringLiteral("Viewer"));
-        QCOMPARE(contentsOf(target), oldTarget);
+        QCOMPARE(ContentsOf(target), oldTarget);
         QCOMPARE(m_program->module1.CopyTargetDir, QString());
     } else {
         QCOMPARE(m_answerer->seen().size(), targetExisted ? 1 : 0); // the replace question
-        QCOMPARE(contentsOf(target), picture);
+        QCOMPARE(ContentsOf(target), picture);
         QCOMPARE(m_program->module1.CopyTargetDir, QFileInfo(target).absolutePath() + '/');
     }
     // No temporary file is left behind, the picture is untouched and the
@@ -519,7 +617,7 @@ void TestActionWindow::copy()
     QCOMPARE(QDir(targetFolder.path()).entryList(QDir::Files).size(),
              targetFolderBefore.size() + (fails || targetExisted ? 0 : 1));
     QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
-    QCOMPARE(contentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
+    QCOMPARE(ContentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
     QCOMPARE(QDir::currentPath(), QDir(m_pictures->path()).canonicalPath());
     QVERIFY(m_program->form3.isVisible());
 }
@@ -541,19 +639,75 @@ void TestActionWindow::secondCopyOpensInTheFirstTargetsFolder()
 {
     QTemporaryDir first;
     openOnTile0();
-    answerSaveDialog(first.filePath(QStringLiteral("one.png")));
+    answerSaveDialog(first.filePath(QStringLiteral("one.bmp")));
     m_program->form3.cmdKopieren->click();
     // The first dialog opened in its own default folder and was left there;
     // only the stored target folder can lead the second one elsewhere.
     QVERIFY(QDir(m_dialogFolder).canonicalPath() != QDir(first.path()).canonicalPath());
     QCOMPARE(m_program->module1.CopyTargetDir, first.path() + '/');
 
-    answerSaveDialog(first.filePath(QStringLiteral("two.png")));
+    answerSaveDialog(first.filePath(QStringLiteral("two.bmp")));
     m_program->form3.cmdKopieren->click();
     QCOMPARE(QDir(m_dialogFolder).canonicalPath(), QDir(first.path()).canonicalPath());
     QCOMPARE(m_dialogFileName, QStringLiteral("a.bmp"));
     QCOMPARE(QDir(first.path()).entryList(QDir::Files),
-             (QStringList{QStringLiteral("one.png"), QStringLiteral("two.png")}));
+             (QStringList{QStringLiteral("one.bmp"), QStringLiteral("two.bmp")}));
+}
+
+void TestActionWindow::longCopyKeepsTheWindowModalAndPainted()
+{
+    // A large sparse picture: quick to read, slow enough to write.
+    constexpr qint64 size = 128 * 1024 * 1024;
+    {
+        QFile big(picture(QStringLiteral("big.bmp")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(size));
+    }
+    m_program->form1.lbl[0]->setText(QStringLiteral("[3] big.bmp"));
+    QTemporaryDir target;
+    openOnTile0();
+    answerSaveDialog(target.filePath(QStringLiteral("big.bmp")));
+
+    // While the copy runs, events flow but the window takes no input and
+    // refuses to close.
+    int ticksDuringCopy = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        Form3& form3 = m_program->form3;
+        if (form3.isEnabled())
+            return;
+        ++ticksDuringCopy;
+        QVERIFY(form3.isVisible());
+        form3.windowHandle()->close();
+    });
+    tick.start(0);
+    m_program->form3.cmdKopieren->click();
+    tick.stop();
+
+    QVERIFY(ticksDuringCopy > 0);
+    QVERIFY(m_program->form3.isVisible());
+    QVERIFY(m_program->form3.isEnabled());
+    QCOMPARE(QFileInfo(target.filePath(QStringLiteral("big.bmp"))).size(), size);
+    QVERIFY(m_answerer->seen().isEmpty());
+}
+
+void TestActionWindow::copyDialogLeavesNoSettings()
+{
+    QTemporaryDir target;
+    openOnTile0();
+    answerSaveDialog(target.filePath(QStringLiteral("copy.png")));
+    m_program->form3.cmdKopieren->click();
+    QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("copy.png"))));
+    // The dialog has saved its state by now, and nowhere the next run could read it.
+    const QString home = qEnvironmentVariable("HOME");
+    QDirIterator written(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (written.hasNext()) {
+        const QString file = written.next();
+        QVERIFY2(!file.contains(QLatin1String("/.config")) &&
+                     !file.endsWith(QLatin1String(".conf")),
+                 qPrintable(file));
+    }
 }
 
 void TestActionWindow::minimizeLeavesTheTimeControlStopped()
@@ -588,6 +742,27 @@ void TestActionWindow::exitReturnsToTheSettingsView()
     QVERIFY(!form1.cmdStart->isHidden());
 }
 
+void TestActionWindow::namesShowAsTheyAre_data()
+{
+    showntext::AddHostileNameRows();
+}
+
+void TestActionWindow::namesShowAsTheyAre()
+{
+    QFETCH(QString, name);
+    testpictures::Write(picture(name), QSize(40, 30), Qt::blue, "BMP");
+    m_program->form1.lbl[0]->setText(QStringLiteral("[3] ") + name);
+    openOnTile0();
+    QCOMPARE(showntext::Of(m_program->form3.lblImage), QStringLiteral("[3] ") + name);
+
+    // The question names the file that would go, as it is named.
+    m_answerer->answerMessage(QMessageBox::No);
+    m_program->form3.cmdLoeschen->click();
+    QCOMPARE(m_answerer->seen().size(), 1);
+    QCOMPARE(m_answerer->seen()[0].shown, name + QStringLiteral(" delete?"));
+    QVERIFY(QFile::exists(picture(name)));
+}
+
 int main(int argc, char* argv[])
 {
     // A home of its own, with no data folder yet, so that the real trash code
@@ -597,6 +772,8 @@ int main(int argc, char* argv[])
         qFatal("cannot make a temporary home");
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    const platform::RunEnvironment environment;
     QApplication application(argc, argv);
     TestActionWindow test;
     return QTest::qExec(&test, argc, argv);

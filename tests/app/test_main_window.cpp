@@ -1,8 +1,11 @@
 #include "app/program.h"
+#include "caption_fit.h"
+#include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
+#include "platform/frame_box.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -177,6 +181,31 @@ private slots:
         QCOMPARE(widget->geometry(), geometry);
     }
 
+    // With the fonts the machine has, no caption of any window is cut off.
+    void everyCaptionFitsItsControl_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "Form1";
+        QTest::newRow("action window") << "Form3";
+        QTest::newRow("help window") << "Form4";
+    }
+    void everyCaptionFitsItsControl()
+    {
+        QFETCH(QString, window);
+        Program program;
+        program.form1.Load();
+        const QWidget* loaded = &program.form1;
+        if (window == QLatin1String("Form3")) {
+            program.form3.Load();
+            loaded = &program.form3;
+        } else if (window == QLatin1String("Form4")) {
+            program.form4.Load();
+            loaded = &program.form4;
+        }
+        const QStringList cut = CaptionsThatDoNotFit(loaded);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
+    }
+
     void followsTheTabOrder()
     {
         Program program;
@@ -294,6 +323,32 @@ private slots:
         QTest::mouseClick(form.cmdMinimieren, Qt::LeftButton);
         QCOMPARE(form.windowTitle(), QStringLiteral("ORBEL Picture Viewer"));
         QVERIFY(form.isMinimized());
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* name : {"cmdStart", "cmdMinimieren", "cmdEnde", "cmdHilfe"}) {
+            QTest::addRow("%s, Return", name) << name << int(Qt::Key_Return);
+            QTest::addRow("%s, keypad Enter", name) << name << int(Qt::Key_Enter);
+        }
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        Program program;
+        program.form1.Load();
+        auto* pressed = program.form1.findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+        QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+        ModalAnswerer answerer;
+        answerer.answerMessage(QMessageBox::Ok); // Launch: no file in the empty folder
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(clicks.count(), 1);
     }
 
     void exitAndEscInThePatternBoxUnloadTheWindow_data()

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Helpers shared by the end-to-end tests, sourced by each of them with the
-# viewer binary as first argument. They drive the real program on the X server
-# in $DISPLAY with xdotool, as a user would, and read back what it shows.
+# viewer binary as first argument and the build folder as second. They drive
+# the real program on the X server in $DISPLAY with xdotool, as a user would,
+# and read back what it shows.
 # Each test gets a temporary folder $work, removed at the end with the viewer.
 set -euo pipefail
 
@@ -19,21 +20,31 @@ fail() {
     exit 1
 }
 
-# Waits up to about ten seconds for a command to succeed.
+# Waits up to ten seconds for a command to succeed, asking again every tenth
+# of a second.
 wait_for() {
-    for _ in $(seq 100); do
-        "$@" && return 0
+    local deadline=$((SECONDS + 10))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
-    return 1
 }
 
-# Starts the viewer in a folder (its current folder, which it lists) and sets
-# $window to its main window, which comes up titled "ORBEL Picture Viewer".
-# Its data folder, and with it the trash, lies in $work/data.
+# The viewer's own home, configuration, data, cache and runtime folders in
+# $work, so that nothing of the user's running it is read or changed. The
+# trash lies in $work/data.
+mkdir "$work/home" "$work/config" "$work/data" "$work/cache"
+mkdir -m 700 "$work/runtime"
+own_folders() {
+    HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+        XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" "$@"
+}
+
+# Starts the viewer in a folder (its current folder, which it lists), or the
+# command given after the folder, and sets $window to its main window, which
+# comes up titled "ORBEL Picture Viewer".
 start_viewer() {
-    mkdir -m 700 "$work/runtime"
-    (cd "$1" && XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" exec "$viewer") &
+    (cd "$1" && own_folders exec "${2:-$viewer}") &
     pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" \
         --name '^ORBEL Picture Viewer$' | head -n 1) ||
@@ -171,11 +182,12 @@ marked() {
     ((other > 0))
 }
 
-# Clicks into a window at a place given in twips (15 twips a pixel at 96 DPI)
-# from its client area's top left corner; the button defaults to the left one.
+# Clicks into a window at a place given in twips (15 twips a logical pixel at
+# 96 DPI, each logical pixel QT_SCALE_FACTOR device pixels wide) from its client
+# area's top left corner; the button defaults to the left one.
 click_twips() {
-    local id=$1 x=$2 y=$3 button=${4:-1}
-    xdotool mousemove --sync --window "$id" $((x / 15)) $((y / 15)) click "$button"
+    local id=$1 x=$2 y=$3 button=${4:-1} scale=${QT_SCALE_FACTOR:-1}
+    xdotool mousemove --sync --window "$id" $((x * scale / 15)) $((y * scale / 15)) click "$button"
 }
 
 # Prints a number as little-endian bytes: le <bytes> <value>.
@@ -187,34 +199,42 @@ le() {
     printf %b "$bytes"
 }
 
+# Writes the headers of a BMP whose palette and pixel rows follow:
+# bmp_header <width> <height> <bits per pixel> <palette entries>. Rows run
+# bottom up, each padded to a multiple of 4 bytes.
+bmp_header() {
+    local width=$1 height=$2 bits=$3 colours=$4
+    local row_bytes=$(((width * bits + 31) / 32 * 4)) offset=$((54 + 4 * colours))
+    printf 'BM'
+    le 4 $((offset + row_bytes * height)) # file size
+    le 4 0                                # reserved
+    le 4 "$offset"                        # offset of the pixels
+    le 4 40                               # info header size
+    le 4 "$width"
+    le 4 "$height"
+    le 2 1 # planes
+    le 2 "$bits"
+    le 4 0 # no compression
+    le 4 $((row_bytes * height))
+    le 4 2835 # 72 DPI in pixels per metre, both ways
+    le 4 2835
+    le 4 "$colours" # colours used
+    le 4 0          # important colours
+}
+
 # Writes a 24-bit BMP of one colour: write_bmp <file> <width> <height> <#RRGGBB>.
-# Rows run bottom up, blue-green-red, each padded to a multiple of 4 bytes.
+# Pixels are blue-green-red.
 write_bmp() {
     local file=$1 width=$2 height=$3 colour=$4
-    local row_bytes=$(((width * 3 + 3) / 4 * 4))
     local row='' x y
     for ((x = 0; x < width; x++)); do
         row+="\\x${colour:5:2}\\x${colour:3:2}\\x${colour:1:2}"
     done
-    for ((x = width * 3; x < row_bytes; x++)); do
+    for ((x = width * 3; x % 4; x++)); do
         row+='\x00'
     done
     {
-        printf 'BM'
-        le 4 $((54 + row_bytes * height)) # file size
-        le 4 0                             # reserved
-        le 4 54                            # offset of the pixels
-        le 4 40                            # info header size
-        le 4 "$width"
-        le 4 "$height"
-        le 2 1  # planes
-        le 2 24 # bits per pixel
-        le 4 0  # no compression
-        le 4 $((row_bytes * height))
-        le 4 2835 # 72 DPI in pixels per metre, both ways
-        le 4 2835
-        le 4 0 # colours used
-        le 4 0 # important colours
+        bmp_header "$width" "$height" 24 0
         for ((y = 0; y < height; y++)); do
             printf %b "$row"
         done

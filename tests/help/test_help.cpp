@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "help/help_placement.h"
 #include "help/help_texts.h"
 
 #include <QLabel>
@@ -54,6 +55,47 @@ private slots:
         program.form1.cmdHilfe_Click();
         QVERIFY(program.form4.isVisible());
         verifyTexts(program.form4);
+    }
+
+    void enterOnOkCloses()
+    {
+        Program program;
+        program.form1.Load();
+        program.form1.cmdHilfe_Click();
+        program.form4.Command1->setFocus();
+        QTest::keyClick(program.form4.Command1, Qt::Key_Return);
+        QVERIFY(!program.form4.isVisible());
+    }
+
+    void placedClearOfTheControls_data()
+    {
+        // Pixels: the settings controls of a maximised main window, the
+        // screen, and where a help window of 555 x 478 goes.
+        QTest::addColumn<QRect>("controls");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("place");
+        const QRect controls(48, 8, 410, 418);
+        QTest::newRow("right of them") << controls << QRect(0, 0, 1920, 1080) << QPoint(466, 8);
+        QTest::newRow("on a screen to the right")
+            << controls.translated(1920, 0) << QRect(1920, 0, 1280, 1024) << QPoint(2386, 8);
+        QTest::newRow("below them on a narrow, tall screen")
+            << controls << QRect(0, 0, 800, 1000) << QPoint(48, 434);
+        QTest::newRow("left of them")
+            << QRect(1300, 100, 410, 900) << QRect(0, 0, 1920, 1080) << QPoint(737, 100);
+        QTest::newRow("above them")
+            << QRect(100, 600, 1700, 400) << QRect(0, 0, 1920, 1080) << QPoint(100, 114);
+        // No room anywhere: as far right as the screen allows.
+        QTest::newRow("screen too small") << controls << QRect(0, 0, 800, 600) << QPoint(245, 8);
+    }
+    void placedClearOfTheControls()
+    {
+        QFETCH(QRect, controls);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, place);
+        const QSize help(555, 478);
+        const QPoint placed = help::PlaceBeside(controls, help, screen);
+        QCOMPARE(placed, place);
+        QVERIFY(screen.contains(QRect(placed, help)));
     }
 
     // Runs the application's event loop, so it must be the last test.

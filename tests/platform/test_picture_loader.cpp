@@ -4,9 +4,11 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
+#include "test_pictures.h"
 #include "wmf_builder.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -45,6 +47,40 @@ QByteArray MarkedJpeg(QSize size)
     return bytes;
 }
 
+QByteArray ProgressiveJpeg(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        qFatal("cannot encode a progressive jpeg");
+    return bytes;
+}
+
+// A progressive JPEG whose frame header claims this size; its scans hold
+// the few blocks of a small picture.
+QByteArray ProgressiveJpegClaiming(QSize size)
+{
+    QByteArray bytes = ProgressiveJpeg({64, 64});
+    const qsizetype frame = bytes.indexOf("\xFF\xC2");
+    qToBigEndian(quint16(size.height()), bytes.data() + frame + 5);
+    qToBigEndian(quint16(size.width()), bytes.data() + frame + 7);
+    return bytes;
+}
+
+// A GIF of this first frame drawn on a logical screen of screenSize.
+QByteArray GifOnScreen(QSize frameSize, QSize screenSize)
+{
+    QByteArray gif = picturebytes::Gif(frameSize);
+    qToLittleEndian(quint16(screenSize.width()), gif.data() + 6);
+    qToLittleEndian(quint16(screenSize.height()), gif.data() + 8);
+    return gif;
+}
+
 bool IsRed(QRgb pixel)
 {
     return qRed(pixel) > 200 && qBlue(pixel) < 80;
@@ -67,6 +103,10 @@ private slots:
     void neverOpensPipesOrDevices_data();
     void neverOpensPipesOrDevices();
     void loadsLargePictureAndDecodesItSmaller();
+    void showsTheLargestImageOfAnIcon_data();
+    void showsTheLargestImageOfAnIcon();
+    void boundsTheDecodersMemory_data();
+    void boundsTheDecodersMemory();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -76,11 +116,7 @@ private:
 
 QString TestPictureLoader::write(const QString& name, const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
 }
 
 void TestPictureLoader::loadsEveryFormatByContent_data()
@@ -94,6 +130,10 @@ void TestPictureLoader::loadsEveryFormatByContent_data()
         QTest::newRow(format) << QStringLiteral("picture.%1").arg(format) << Encoded(size, format)
                               << size;
     QTest::newRow("gif") << "picture.gif" << picturebytes::Gif(size) << size;
+    QTest::newRow("progressive jpeg") << "picture.jpg" << ProgressiveJpeg(size) << size;
+    // Qt decodes a GIF onto its logical screen.
+    QTest::newRow("gif frame on a larger screen")
+        << "picture.gif" << GifOnScreen({10, 10}, size) << size;
     QTest::newRow("tga") << "picture.tga" << picturebytes::Tga(size, Qt::blue) << size;
     QTest::newRow("svg") << "picture.svg" << picturebytes::Svg(size) << size;
     // Half an inch by a third of an inch at 1440 units an inch, 96 pixels an inch.
@@ -273,6 +313,82 @@ void TestPictureLoader::loadsLargePictureAndDecodesItSmaller()
     QVERIFY2(small.ok(), qPrintable(small.error));
     QCOMPARE(small.picture.image().size(), QSize(300, 225));
     QCOMPARE(small.picture.ownSize(), size);
+}
+
+void TestPictureLoader::showsTheLargestImageOfAnIcon_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // The largest image is red and neither the first nor the last.
+    QList<QImage> images;
+    for (int side : {16, 64, 32}) {
+        images.append(QImage(side, side, QImage::Format_ARGB32));
+        images.last().fill(side == 64 ? Qt::red : Qt::blue);
+    }
+    QTest::newRow("ico") << "icon.ico" << picturebytes::Ico(images);
+    QTest::newRow("icns") << "icon.icns" << picturebytes::Icns(images);
+}
+
+void TestPictureLoader::showsTheLargestImageOfAnIcon()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = write(name, bytes);
+
+    const LoadResult result = LoadPicture(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.picture.ownSize(), QSize(64, 64));
+    QCOMPARE(result.picture.image().size(), QSize(64, 64));
+    QVERIFY(IsRed(result.picture.image().pixel(32, 32)));
+
+    // Asked for a smaller decode, the reader still starts from the largest.
+    const LoadResult small = PictureReader(path).read(QSize(20, 20));
+    QVERIFY2(small.ok(), qPrintable(small.error));
+    QCOMPARE(small.picture.ownSize(), QSize(64, 64));
+    const QImage& image = small.picture.image();
+    QVERIFY(IsRed(image.pixel(image.width() / 2, image.height() / 2)));
+}
+
+// Each of these would take more memory than the limit allows, though not
+// (or not only) for the picture its header announces: refused, also when
+// the picture is wanted at the size of a tile, and before the memory is
+// taken.
+void TestPictureLoader::boundsTheDecodersMemory_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // part of the error, when it matters
+
+    // 768 MB of coefficients held while the scans are decoded.
+    QTest::newRow("progressive jpeg")
+        << "progressive.jpg" << ProgressiveJpegClaiming({16000, 16000}) << QString();
+    QTest::newRow("gif with a huge screen")
+        << "screen.gif" << GifOnScreen({1, 1}, {20000, 20000}) << "too large";
+    // Qt's reader of this animation format learns the size by decoding; one
+    // claiming 16000 x 16000 pixels took 1 GB to find out.
+    QByteArray header(28, '\0');
+    qToBigEndian(quint32(16000), header.data());
+    qToBigEndian(quint32(16000), header.data() + 4);
+    qToBigEndian(quint32(1), header.data() + 8);
+    QTest::newRow("animation named .gif")
+        << "fake.gif" << QByteArray("\x8AMNG\r\n\x1A\n", 8) + picturebytes::PngChunk("MHDR", header)
+        << "size cannot be read";
+}
+
+void TestPictureLoader::boundsTheDecodersMemory()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = write(name, bytes);
+
+    for (const QSize decodeSize : {QSize(), QSize(240, 240)}) {
+        const LoadResult result = PictureReader(path).read(decodeSize);
+        QVERIFY(!result.ok());
+        QVERIFY2(!result.error.isEmpty() && result.error.contains(reason),
+                 qPrintable(result.error));
+    }
 }
 
 QTEST_MAIN(TestPictureLoader)

@@ -6,6 +6,7 @@
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "shown_text.h"
 #include "test_pictures.h"
 
 #include <QApplication>
@@ -81,6 +82,11 @@ private slots:
     void emptiedListLoadsNothing();
     void oneTileKeepsThePicture_data();
     void oneTileKeepsThePicture();
+    void framedPictureFitsByItsOwnSize_data();
+    void framedPictureFitsByItsOwnSize();
+    void snapshotHoldsNoCaption();
+    void namesShowAsTheyAre_data();
+    void namesShowAsTheyAre();
     void emptyIntervalBecomesZero();
     void emptyListRefusesToStart();
     void vanishedFolderRefusesToStart();
@@ -89,9 +95,9 @@ private slots:
     void wideColoursShownInSrgb();
 
 private:
-    // Starts the program in a fresh folder, normal-size window, with the
-    // tile count chosen by its option button.
-    Form1& start(QRadioButton* Form1::*tiles = &Form1::optEins);
+    // Starts the program in a fresh folder, normal-size window unless
+    // full screen is asked for, with the tile count chosen by its option button.
+    Form1& start(QRadioButton* Form1::*tiles = &Form1::optEins, bool fullScreen = false);
     QString path(const QString& name) const { return m_dir->filePath(name); }
     Module1& state() { return m_program->module1; }
 
@@ -116,17 +122,22 @@ void TestSlideShow::cleanup()
     m_dir.reset();
 }
 
-Form1& TestSlideShow::start(QRadioButton* Form1::*tiles)
+Form1& TestSlideShow::start(QRadioButton* Form1::*tiles, bool fullScreen)
 {
     QDir::setCurrent(m_dir->path());
     m_program = std::make_unique<Program>();
     Form1& form = m_program->form1;
     form.Load();
+    (form.*tiles)->setChecked(true);
+    if (fullScreen) {
+        if (!QTest::qWaitFor([&form] { return form.size() == form.screen()->size(); }))
+            qWarning("the window does not fill the screen");
+        return form;
+    }
     form.chkVollbild->setChecked(false);
     // A window manager leaves full screen in its own time.
     if (!QTest::qWaitFor([&form] { return form.width() < form.screen()->size().width(); }))
         qWarning("the window stays full screen");
-    (form.*tiles)->setChecked(true);
     return form;
 }
 
@@ -348,6 +359,110 @@ void TestSlideShow::oneTileKeepsThePicture()
         QCOMPARE(tile->picture().image().size(), tile->size()); // its screen pixels
     }
     QCOMPARE(form.File1->listIndex(), 0);
+}
+
+void TestSlideShow::framedPictureFitsByItsOwnSize_data()
+{
+    // Full screen on the offscreen platform's 800 x 800 pixel screen: cells
+    // of 12000 x 12000 twips with one tile, 6000 x 6000 with four.
+    QTest::addColumn<bool>("fourTiles");
+    QTest::addColumn<QSize>("picture");  // pixels
+    QTest::addColumn<QSizeF>("tile");    // twips, frame included
+    QTest::addColumn<QPointF>("inCell"); // the tile's offset in its cell, twips
+    QTest::addColumn<bool>("stretch");
+
+    // 9000 x 3000 twips: width ratio 2/3 and a tenth of margin.
+    QTest::newRow("three times as wide as high, four tiles")
+        << true << QSize(600, 200) << QSizeF(5400, 1800) << QPointF(300, 2100) << true;
+    // Not shrunk; the frame lies around the picture, over the cell's edge.
+    QTest::newRow("the cell's own size, four tiles")
+        << true << QSize(400, 400) << QSizeF(6030, 6030) << QPointF(-15, -15) << false;
+    QTest::newRow("the screen's size, one tile")
+        << false << QSize(800, 800) << QSizeF(12030, 12030) << QPointF(-15, -15) << false;
+}
+
+void TestSlideShow::framedPictureFitsByItsOwnSize()
+{
+    QFETCH(bool, fourTiles);
+    QFETCH(QSize, picture);
+    QFETCH(QSizeF, tile);
+    QFETCH(QPointF, inCell);
+    QFETCH(bool, stretch);
+    testpictures::Write(path(QStringLiteral("a.bmp")), picture, Qt::darkCyan);
+    Form1& form = start(fourTiles ? &Form1::optVier : &Form1::optEins, true);
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    QVERIFY(form.chkBilderrahmen->isChecked());
+    QVERIFY(form.chkAnpassen->isChecked());
+    form.cmdStart_Click();
+
+    QCOMPARE(QSize(form.TileWidth, form.TileHeight),
+             fourTiles ? QSize(6000, 6000) : QSize(12000, 12000));
+    const platform::ImageControl* shown = form.ImageObj[0];
+    QCOMPARE(shown->stretch(), stretch);
+    QCOMPARE(QSizeF(shown->widthTwips(), shown->heightTwips()), tile);
+    QCOMPARE(QPointF(shown->leftTwips(), shown->topTwips()), inCell);
+    if (!fourTiles) // kept pixel for pixel
+        QCOMPARE(shown->picture().image().size(), picture);
+}
+
+void TestSlideShow::snapshotHoldsNoCaption()
+{
+    // 64 tiles of the normal window, each filled by a tall picture: the
+    // captions of the bottom row are pulled up over their tiles, which leave
+    // less room below them than a caption's height.
+    const QColor colour(Qt::darkCyan);
+    testpictures::Write(path(QStringLiteral("a_long_name_to_caption.bmp")), QSize(100, 400),
+                        colour);
+    Form1& form = start(&Form1::opt64);
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    form.cmdStart_Click();
+
+    for (int t = 56; t < 64; ++t) {
+        const QRect caption = form.lbl[t]->geometry();
+        QVERIFY(caption.intersects(form.ImageObj[t]->geometry()));
+        QVERIFY(form.lbl[t]->isVisible()); // still where it was placed
+        QCOMPARE(state().TileState[t], 2);
+        const QImage snapshot =
+            form.ImageObj[t]->picture().image().convertToFormat(QImage::Format_RGB32);
+        QImage plain(snapshot.size(), QImage::Format_RGB32);
+        plain.fill(colour);
+        QCOMPARE(snapshot, plain);
+    }
+}
+
+void TestSlideShow::namesShowAsTheyAre_data()
+{
+    showntext::AddHostileNameRows();
+}
+
+void TestSlideShow::namesShowAsTheyAre()
+{
+    QFETCH(QString, name);
+    testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen, "BMP");
+    testpictures::Write(path(QStringLiteral("other.bmp")), QSize(40, 30), Qt::red);
+    const QString broken = QStringLiteral("zz") + name; // listed last
+    writeBroken(path(broken));
+    Form1& form = start();
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    const QString caption = QStringLiteral("[1] ") + name;
+    QCOMPARE(showntext::Of(form.lblAnfangenMit), caption);
+
+    form.cmdStart_Click();
+    QCOMPARE(showntext::Of(form.lbl[0]), caption);
+    QCOMPARE(showntext::TitleOf(&form), caption);
+    QCOMPARE(showntext::Of(form.lblAnfangenMit), QStringLiteral("[2] other.bmp"));
+
+    form.Timer1_Timer(); // other.bmp
+    ModalAnswerer answerer;
+    answerer.answerMessage(QMessageBox::Ok);
+    form.Timer1_Timer(); // the broken file
+    const QString failure = QStringLiteral("[3] %1 - Laden - Fehler").arg(broken);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].shown, failure);
+    QCOMPARE(showntext::TitleOf(&form), failure);
 }
 
 void TestSlideShow::emptyIntervalBecomesZero()

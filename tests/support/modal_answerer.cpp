@@ -1,5 +1,7 @@
 #include "modal_answerer.h"
 
+#include "shown_text.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -16,7 +18,7 @@ void ModalAnswerer::answerMessage(QMessageBox::StandardButton button)
         auto* box = qobject_cast<QMessageBox*>(dialog);
         if (!box)
             qFatal("expected a message box, got %s", dialog->metaObject()->className());
-        m_seen.append({box->windowTitle(), box->text()});
+        m_seen.append({box->windowTitle(), box->text(), showntext::Of(box)});
         if (QAbstractButton* clicked = box->button(button))
             clicked->click();
         else

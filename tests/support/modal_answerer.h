@@ -17,6 +17,7 @@ public:
     {
         QString title;
         QString text;
+        QString shown; // the text as the user reads it
     };
 
     ModalAnswerer();

@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPoint>
 #include <QtEndian>
+#include <zlib.h>
 
 namespace picturebytes {
 
@@ -151,6 +153,94 @@ QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation)
     return jpeg.first(2) + segment + jpeg.sliced(2); // right after the start marker
 }
 
+int PngLayout::channels() const
+{
+    switch (colourType) {
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk.append(type, 4).append(data);
+    QByteArray crc(4, '\0');
+    qToBigEndian(Crc32(QByteArrayView(chunk).sliced(4)), crc.data());
+    return chunk + crc;
+}
+
+namespace {
+
+// The filtered (filter type 0) scan lines of the pixels that start at
+// (left, top) and step by (dx, dy): the whole picture, or one interlace pass.
+QByteArray ScanLines(const PngLayout& layout, const QList<quint16>& samples, QPoint start,
+                     QPoint step)
+{
+    const int channels = layout.channels();
+    QByteArray lines;
+    for (int y = start.y(); y < layout.size.height(); y += step.y()) {
+        if (start.x() >= layout.size.width())
+            break;
+        lines.append('\0');
+        quint32 bits = 0;
+        int bitCount = 0;
+        for (int x = start.x(); x < layout.size.width(); x += step.x()) {
+            for (int c = 0; c < channels; ++c) {
+                const quint16 sample =
+                    samples.at((qsizetype(y) * layout.size.width() + x) * channels + c);
+                if (layout.bitDepth == 16) {
+                    lines.append(char(sample >> 8)).append(char(sample & 0xFF));
+                    continue;
+                }
+                bits = (bits << layout.bitDepth) | sample;
+                bitCount += layout.bitDepth;
+                if (bitCount == 8) {
+                    lines.append(char(bits));
+                    bits = 0;
+                    bitCount = 0;
+                }
+            }
+        }
+        if (bitCount > 0)
+            lines.append(char(bits << (8 - bitCount)));
+    }
+    return lines;
+}
+
+} // namespace
+
+QByteArray Png(const PngLayout& layout, const QList<quint16>& samples,
+               const QByteArray& chunksBeforePixels)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(layout.size.width()), header.data());
+    qToBigEndian(quint32(layout.size.height()), header.data() + 4);
+    header[8] = char(layout.bitDepth);
+    header[9] = char(layout.colourType);
+    header[12] = char(layout.interlaced ? 1 : 0);
+
+    QByteArray pixels;
+    if (layout.interlaced) {
+        // Adam7: seven passes, each a picture of its own.
+        static constexpr int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& pass : Passes)
+            pixels += ScanLines(layout, samples, {pass[0], pass[1]}, {pass[2], pass[3]});
+    } else {
+        pixels = ScanLines(layout, samples, {0, 0}, {1, 1});
+    }
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunksBeforePixels +
+           PngChunk("IDAT", qCompress(pixels).sliced(4)) + PngChunk("IEND", {});
+}
+
 QByteArray PngClaimingSize(QSize size)
 {
     QByteArray png;
@@ -162,6 +252,83 @@ QByteArray PngClaimingSize(QSize size)
     qToBigEndian(quint32(size.height()), png.data() + 20);
     qToBigEndian(Crc32(QByteArrayView(png).sliced(12, 17)), png.data() + 29);
     return png;
+}
+
+QByteArray Ico(const QList<QImage>& images)
+{
+    QByteArray directory;
+    AppendLittle16(directory, 0);
+    AppendLittle16(directory, 1); // an icon, not a cursor
+    AppendLittle16(directory, quint16(images.size()));
+    QByteArray data;
+    for (const QImage& source : images) {
+        const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+        QByteArray bitmap;
+        AppendLittle32(bitmap, 40);
+        AppendLittle32(bitmap, quint32(image.width()));
+        AppendLittle32(bitmap, quint32(image.height() * 2)); // colours and mask
+        AppendLittle16(bitmap, 1);
+        AppendLittle16(bitmap, 32);
+        bitmap.append(QByteArray(24, '\0'));
+        for (int y = image.height() - 1; y >= 0; --y)
+            for (int x = 0; x < image.width(); ++x)
+                AppendLittle32(bitmap, image.pixel(x, y));
+        const int maskStride = (image.width() + 31) / 32 * 4;
+        bitmap.append(QByteArray(maskStride * image.height(), '\0'));
+
+        directory.append(char(image.width() % 256)).append(char(image.height() % 256));
+        directory.append('\0').append('\0');
+        AppendLittle16(directory, 1);
+        AppendLittle16(directory, 32);
+        AppendLittle32(directory, quint32(bitmap.size()));
+        AppendLittle32(directory, quint32(6 + 16 * images.size() + data.size()));
+        data.append(bitmap);
+    }
+    return directory + data;
+}
+
+QByteArray Icns(const QList<QImage>& images)
+{
+    const auto appendBig32 = [](QByteArray& bytes, quint32 value) {
+        char be[4];
+        qToBigEndian(value, be);
+        bytes.append(be, 4);
+    };
+    QByteArray entries;
+    for (const QImage& image : images) {
+        const QByteArray type = image.width() <= 16    ? "icp4"
+                                : image.width() <= 32  ? "icp5"
+                                : image.width() <= 64  ? "icp6"
+                                : image.width() <= 128 ? "ic07"
+                                                       : "ic08";
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        entries.append(type);
+        appendBig32(entries, quint32(8 + png.size()));
+        entries.append(png);
+    }
+    QByteArray icns("icns");
+    appendBig32(icns, quint32(8 + entries.size()));
+    return icns + entries;
+}
+
+QByteArray Gzip(const QByteArray& bytes)
+{
+    z_stream stream{};
+    constexpr int GzipWindowBits = 16 + MAX_WBITS;
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GzipWindowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray compressed(qsizetype(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = uInt(compressed.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("cannot compress");
+    compressed.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return compressed;
 }
 
 } // namespace picturebytes

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QSize>
 
 // Picture files the tests build byte by byte, for what Qt cannot write:
@@ -23,5 +25,29 @@ QByteArray Svg(QSize size);
 QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
 // A valid PNG whose header claims this size while its data holds one pixel.
 QByteArray PngClaimingSize(QSize size);
+
+// An icon holding these pictures (32-bit bitmaps), in this order.
+QByteArray Ico(const QList<QImage>& images);
+// An Apple icon holding these pictures as PNGs, in this order; each is
+// square, 16 to 256 pixels wide.
+QByteArray Icns(const QList<QImage>& images);
+// The bytes compressed as a .gz file.
+QByteArray Gzip(const QByteArray& bytes);
+// How a PNG stores its pixels.
+struct PngLayout
+{
+    QSize size;
+    int colourType = 2; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    int bitDepth = 8;   // 1, 2, 4, 8 or 16, as the colour type allows
+    bool interlaced = false;
+
+    int channels() const;
+};
+// A PNG of these samples: channels() values a pixel, row by row, each within
+// the bit depth. Extra chunks (PLTE, tRNS, iCCP...) go before the pixels.
+QByteArray Png(const PngLayout& layout, const QList<quint16>& samples,
+               const QByteArray& chunksBeforePixels = {});
+// One chunk: length, type, data and checksum.
+QByteArray PngChunk(const char* type, const QByteArray& data);
 
 } // namespace picturebytes

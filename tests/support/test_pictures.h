@@ -13,7 +13,7 @@ namespace testpictures {
 QString Write(const QString& path, QSize size, QColor colour = Qt::blue,
               const char* format = nullptr);
 
-// Writes bytes made by a test into a file. Returns the path.
+// Writes these bytes into a new file at path. Returns the path.
 QString WriteBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace testpictures

@@ -1,0 +1,125 @@
+// Loads every file of the bad-input folder through the program's picture
+// loader, once at its own size (as one tile shows it) and once decoded for a
+// cell of a 64-tile grid on a 1920 x 1080 screen, and prints the time and
+// the peak resident memory of each load, then the longest load and the
+// highest peak. Each load runs in a fresh process of this program, so that
+// one peak does not hide another and a crash or a hang is reported as such.
+//
+//   bench_bad_inputs                        writes the folder, then measures
+//   bench_bad_inputs load DIR INDEX full|cell  one load of entry INDEX in DIR
+
+#include "bad_inputs.h"
+#include "bench_process.h"
+#include "platform/picture_loader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr QSize kCell(1920 / 8, 1080 / 8);
+constexpr int kHangSeconds = 60;
+
+// Prints "milliseconds baseKiB peakKiB loaded".
+int load(const QString& folder, int index, bool full)
+{
+    QDir::setCurrent(folder);
+    const badinputs::Entry entry = badinputs::Entries().at(index);
+    const long base = bench::PeakMemoryKiB();
+    QElapsedTimer clock;
+    clock.start();
+    platform::PictureReader reader(QFile::decodeName(entry.name));
+    QSize decodeSize;
+    if (!full && reader.ownSize().isValid())
+        decodeSize = reader.ownSize().scaled(kCell * 0.9, Qt::KeepAspectRatio);
+    const bool loaded = reader.read(decodeSize).ok();
+    std::printf("%lld %ld %ld %d\n", clock.elapsed(), base, bench::PeakMemoryKiB(), loaded ? 1 : 0);
+    return 0;
+}
+
+struct Measured
+{
+    QString outcome; // "shows", "fails", "crashed", "hung"
+    qint64 milliseconds = 0;
+    long peakMiB = 0;
+    long growthMiB = 0; // peak less the process's memory before the load
+};
+
+Measured measure(const QString& folder, int index, bool full)
+{
+    QProcess run;
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("load"), folder, QString::number(index),
+               full ? QStringLiteral("full") : QStringLiteral("cell")});
+    if (!run.waitForFinished(kHangSeconds * 1000)) {
+        run.kill();
+        run.waitForFinished();
+        return {QStringLiteral("hung"), kHangSeconds * 1000};
+    }
+    const QList<QByteArray> fields = run.readAllStandardOutput().trimmed().split(' ');
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0 || fields.size() != 4)
+        return {QStringLiteral("crashed")};
+    return {fields[3] == "1" ? QStringLiteral("shows") : QStringLiteral("fails"),
+            fields[0].toLongLong(), fields[2].toLong() / 1024,
+            (fields[2].toLong() - fields[1].toLong()) / 1024};
+}
+
+int runAll()
+{
+    QTemporaryDir folder;
+    badinputs::Write(folder.path());
+    const QList<badinputs::Entry> entries = badinputs::Entries();
+    std::printf("%-26s %-7s %8s %8s %8s   %-7s %8s %8s %8s\n", "file", "own", "ms", "MiB", "+MiB",
+                "cell", "ms", "MiB", "+MiB");
+    struct Worst
+    {
+        qint64 value = -1;
+        QByteArray name;
+        const char* size = "";
+    } longest, highest;
+    QByteArrayList unfinished; // crashed or hung
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].expect == badinputs::Expect::Unlisted)
+            continue;
+        const QByteArray name = entries[i].name;
+        std::printf("%-26s", QByteArray(name).replace('\n', "\\n").constData());
+        for (const bool full : {true, false}) {
+            const Measured m = measure(folder.path(), i, full);
+            std::printf(" %-7s %8lld %8ld %8ld  ", qPrintable(m.outcome), m.milliseconds, m.peakMiB,
+                        m.growthMiB);
+            const char* size = full ? "own size" : "cell size";
+            if (m.outcome == QLatin1String("crashed") || m.outcome == QLatin1String("hung")) {
+                unfinished.append(name + " (" + m.outcome.toLatin1() + " at " + size + ")");
+                continue;
+            }
+            if (m.milliseconds > longest.value)
+                longest = {m.milliseconds, name, size};
+            if (m.peakMiB > highest.value)
+                highest = {m.peakMiB, name, size};
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("longest load: %lld ms, %s at %s\n", longest.value, longest.name.constData(),
+                longest.size);
+    std::printf("highest peak: %lld MiB resident, %s at %s\n", highest.value,
+                highest.name.constData(), highest.size);
+    std::printf("crashed or hung: %s\n",
+                unfinished.isEmpty() ? "none" : unfinished.join(", ").constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return bench::Main(argc, argv, [](const QStringList& arguments) {
+        if (arguments.size() == 5 && arguments[1] == QLatin1String("load"))
+            return load(arguments[2], arguments[3].toInt(), arguments[4] == QLatin1String("full"));
+        return runAll();
+    });
+}

@@ -1,0 +1,213 @@
+#include "fuzz_seeds.h"
+
+#include "photo_fixtures.h"
+#include "picture_bytes.h"
+#include "wmf_builder.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QtEndian>
+
+namespace fuzzseeds {
+
+namespace {
+
+// A small picture with a gradient, so that encoders keep some structure.
+QByteArray Encoded(const char* format, QSize size = {16, 12})
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 16, y * 20, 128, 255 - x * 8));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray SvgSeed(const QString& content, const QString& prologue = {})
+{
+    return (prologue +
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"16\" height=\"12\">" +
+            content + "</svg>")
+        .toUtf8();
+}
+
+QList<QByteArray> SvgSeeds()
+{
+    const QString png = "data:image/png;base64," + QString::fromLatin1(Encoded("png").toBase64());
+    return {
+        SvgSeed("<rect width=\"8\" height=\"6\" fill=\"red\" stroke=\"blue\"/>"),
+        SvgSeed("<image width=\"16\" height=\"12\" xlink:href=\"" + png + "\"/>"),
+        SvgSeed("<image width=\"16\" height=\"12\" xlink:href=\"input.svg\"/>"),
+        SvgSeed("<defs><g id=\"a\"><circle r=\"3\"/></g></defs><use xlink:href=\"#a\"/>"),
+        SvgSeed("<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/></linearGradient>"
+                "<style>rect { fill: url(#g) }</style><rect width=\"9\" height=\"9\"/>"),
+        SvgSeed("<text x=\"1\" y=\"9\">&t;</text>", "<!DOCTYPE svg [<!ENTITY t \"text\">]>"),
+        SvgSeed("<path d=\"M0 0 L16 12 Q 4 8 2 2 z\" transform=\"rotate(30)\"/>"),
+    };
+}
+
+} // namespace
+
+const QList<QByteArray>& LoaderSuffixes()
+{
+    static const QList<QByteArray> suffixes{
+        "",    "bmp",  "cur", "gif", "icns", "ico",  "jpg", "jpeg", "png",
+        "svg", "svgz", "tga", "tif", "wbmp", "webp", "wmf", "mng",  "pbm",
+        "ppm", "xbm",  "xpm", "txt", "heic", "avif", "jxl", "dng",  "nef",
+    };
+    return suffixes;
+}
+
+QByteArray LoaderInput(const QString& fileName, const QByteArray& bytes)
+{
+    const qsizetype suffix =
+        LoaderSuffixes().indexOf(QFileInfo(fileName).suffix().toLower().toLatin1());
+    return char(qMax<qsizetype>(suffix, 0)) + bytes;
+}
+
+QList<QByteArray> LoaderSeeds()
+{
+    QList<QByteArray> seeds;
+    for (const char* format : {"bmp", "ico", "jpg", "png", "tif", "webp", "ppm", "xpm"})
+        seeds.append(LoaderInput(QStringLiteral("seed.%1").arg(format), Encoded(format)));
+    QList<QImage> icons;
+    for (int side : {16, 32}) {
+        icons.append(QImage(side, side, QImage::Format_ARGB32));
+        icons.last().fill(Qt::blue);
+    }
+    seeds.append(LoaderInput("seed.ico", picturebytes::Ico(icons)));
+    seeds.append(LoaderInput("seed.icns", picturebytes::Icns(icons)));
+    seeds.append(LoaderInput("seed.gif", picturebytes::Gif({5, 3})));
+    seeds.append(LoaderInput("seed.tga", picturebytes::Tga({5, 3}, Qt::green)));
+    seeds.append(LoaderInput("seed.bmp", picturebytes::TopDownBmp({5, 3}, Qt::blue, Qt::red)));
+    seeds.append(
+        LoaderInput("seed.jpg", picturebytes::WithExifOrientation(Encoded("jpg", {8, 8}), 6)));
+    seeds.append(LoaderInput("seed.png", picturebytes::PngClaimingSize({300, 200})));
+    for (const QByteArray& svg : SvgSeeds())
+        seeds.append(LoaderInput("input.svg", svg));
+    seeds.append(LoaderInput("input.svgz", picturebytes::Gzip(SvgSeeds().first())));
+    for (const QByteArray& wmf : WmfSeeds())
+        seeds.append(LoaderInput("seed.wmf", wmf));
+    seeds.append(LoaderInput("seed.heic", HeifSeeds().first()));
+    seeds.append(LoaderInput("seed.jxl", JxlSeeds().first()));
+    seeds.append(LoaderInput("seed.dng", RawSeeds().first()));
+    return seeds;
+}
+
+QByteArray NameInput(qint32 listIndex, bool utf16, const QString& pattern, const QString& name)
+{
+    QByteArray input(4, '\0');
+    qToLittleEndian(listIndex, input.data());
+    input.append(char(utf16));
+    const auto encoded = [utf16](const QString& text) {
+        return utf16 ? QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)
+                     : text.toUtf8();
+    };
+    return input + encoded(pattern) + '\0' + encoded(name);
+}
+
+QList<QByteArray> NameSeeds()
+{
+    return {
+        NameInput(0, false, "*.bmp;*.gif;*.ico;*.jpg;*.wmf", "tree.jpg"),
+        NameInput(2, false, "*.*", "README"),
+        NameInput(41, false, "?a*b?.J*G", "xab].jpg"),
+        NameInput(7, true, "*.jpeg; *.png ;", "Baum \u00fc] [2] x.PNG"),
+        NameInput(63, false, "***?**", "/home/user/pictures/a.bmp"),
+        NameInput(-1, false, "a/b", "name."),
+        NameInput(1000, true, "*\u00df*", "STRASSE.jpg"),
+    };
+}
+
+QList<QByteArray> WmfSeeds()
+{
+    const QPolygon zigzag({QPoint(0, 0), QPoint(50, 90), QPoint(100, 0)});
+    return {
+        WmfBuilder()
+            .placeable({0, 0, 1440, 960}, 1440)
+            .window({0, 0}, {1440, 960})
+            .pen(0, 20, qRgb(0, 128, 0))
+            .brush(0, qRgb(255, 0, 0))
+            .rectangle({100, 100, 600, 400})
+            .ellipse({700, 100, 600, 700})
+            .bytes(),
+        WmfBuilder()
+            .window({0, 100}, {100, -100})
+            .pen(2, 0, qRgb(0, 0, 0))
+            .polyline(zigzag)
+            .font(-30)
+            .textOut({5, 5}, "Fuzz")
+            .bitmap({10, 10, 80, 80}, {{qRgb(255, 0, 0), qRgb(0, 255, 0)}})
+            .bytes(),
+    };
+}
+
+QList<QByteArray> PngSeeds()
+{
+    QImage picture(13, 7, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 19, y * 37, (x ^ y) * 11, 64 + x * 12));
+    QList<QByteArray> seeds;
+    for (QImage::Format format :
+         {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_Grayscale8,
+          QImage::Format_Grayscale16, QImage::Format_RGB32, QImage::Format_ARGB32,
+          QImage::Format_RGBX64, QImage::Format_RGBA64}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        picture.convertToFormat(format).save(&buffer, "png");
+        seeds.append(buffer.data());
+    }
+    return seeds;
+}
+
+QList<QByteArray> FileNameSeeds()
+{
+    return {"tree.jpg",          "Baum\xc3\xbc.png",     "x\xff.png",
+            "x\xef\xbf\xbd.png", "\xed\xa0\x80\xc0\xaf", "\xf0\x9f\x98",
+            "] [2] \n%.bmp"};
+}
+
+QList<QByteArray> MountTableSeeds()
+{
+    return {
+        "36 35 98:0 / / rw,noatime shared:1 - ext4 /dev/sda1 rw\n",
+        "40 36 0:45 / /mnt/a\\040b rw shared:7 master:2 - nfs4 server:/x rw\n",
+        "1 2 3:4 / /\\ - \\\n\n - - - - - - - - -\n",
+    };
+}
+
+QList<QByteArray> HeifSeeds()
+{
+    const QImage picture = photofixtures::Marked({64, 48});
+    QImage thumbnail(32, 24, QImage::Format_RGB32);
+    thumbnail.fill(Qt::green);
+    photofixtures::HeifOptions turned;
+    turned.orientation = 6;
+    turned.thumbnail = thumbnail;
+    photofixtures::HeifOptions wide;
+    wide.avif = true;
+    wide.primaries = 9;
+    return {photofixtures::HeifEncoded(picture, turned), photofixtures::HeifEncoded(picture, wide)};
+}
+
+QList<QByteArray> JxlSeeds()
+{
+    return {photofixtures::JxlWithOrientation(photofixtures::Marked({64, 48}), 6),
+            photofixtures::JxlWithOrientation(photofixtures::Marked({600, 520}), 1)};
+}
+
+QList<QByteArray> RawSeeds()
+{
+    QImage preview(32, 24, QImage::Format_RGB32);
+    preview.fill(Qt::green);
+    return {photofixtures::TinyDng(photofixtures::Marked({64, 48}), 6, preview),
+            photofixtures::TinyDng(photofixtures::Marked({40, 30}), 1)};
+}
+
+} // namespace fuzzseeds

@@ -1,0 +1,40 @@
+#pragma once
+
+// Inputs the fuzz targets start from: small valid files of every kind the
+// program reads, with a few hostile ones. write_fuzz_seeds writes them out
+// as libFuzzer corpora; the targets' own mains mutate them.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace fuzzseeds {
+
+// An input of the loader target is one byte that picks the file name's
+// suffix from this list, then the file's bytes.
+const QList<QByteArray>& LoaderSuffixes();
+// The input that loads these bytes under this file name's suffix.
+QByteArray LoaderInput(const QString& fileName, const QByteArray& bytes);
+QList<QByteArray> LoaderSeeds();
+
+// An input of the name target: the list index (4 bytes, little-endian), a
+// byte whose lowest bit makes the texts UTF-16 instead of UTF-8, then the
+// pattern text and the file name, separated by a zero byte.
+QByteArray NameInput(qint32 listIndex, bool utf16, const QString& pattern, const QString& name);
+QList<QByteArray> NameSeeds();
+
+QList<QByteArray> WmfSeeds();
+// PNGs of every colour type and depth Qt's writer makes.
+QList<QByteArray> PngSeeds();
+// Names with bytes that are and are not UTF-8.
+QList<QByteArray> FileNameSeeds();
+// Mount tables as the kernel writes them, and one that is not.
+QList<QByteArray> MountTableSeeds();
+// HEIC and AVIF: turned, with a thumbnail, with a wide-gamut colour description.
+QList<QByteArray> HeifSeeds();
+// JPEG XL: turned, and large enough to be decoded at a smaller size.
+QList<QByteArray> JxlSeeds();
+// DNGs: turned with a preview, and without one.
+QList<QByteArray> RawSeeds();
+
+} // namespace fuzzseeds

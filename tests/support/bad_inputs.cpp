@@ -1,0 +1,455 @@
+#include "bad_inputs.h"
+
+#include "picture_bytes.h"
+#include "wmf_builder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QUrl>
+#include <QtEndian>
+#include <climits>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace badinputs {
+
+namespace {
+
+using picturebytes::AppendLittle16;
+using picturebytes::AppendLittle32;
+
+constexpr QSize kGoodSize(40, 30);
+constexpr QRgb kGoodColour = 0xFF2E8B57;
+
+// Contents are made from the folder's absolute path (for references that
+// name it) and go to the file's path; a maker of something other than a
+// regular file makes it itself.
+using Maker = std::function<void(const QString& folder, const QByteArray& path)>;
+
+struct Case
+{
+    Entry entry;
+    Maker make;
+};
+
+void WriteBytes(const QByteArray& path, const QByteArray& bytes)
+{
+    // QFile takes a QString, which cannot hold every name: open the exact
+    // bytes and hand QFile the descriptor.
+    QFile file;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) ||
+        file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", path.constData());
+}
+
+Maker Bytes(std::function<QByteArray(const QString& folder)> content)
+{
+    return [content](const QString& folder, const QByteArray& path) {
+        WriteBytes(path, content(folder));
+    };
+}
+
+Maker Fixed(const QByteArray& content)
+{
+    return Bytes([content](const QString&) { return content; });
+}
+
+// Pseudo-random bytes from a fixed seed.
+QByteArray Noise(int size, quint32 seed)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        bytes.append(char(seed & 0xFF));
+    }
+    return bytes;
+}
+
+QByteArray Encoded(const QImage& image, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        qFatal("cannot encode a %s: %s", format, qPrintable(writer.errorString()));
+    return bytes;
+}
+
+QImage Filled(QSize size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A picture with detail, so that its encodings have real entropy data.
+QImage Pattern(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x ^ y) % 256));
+    return image;
+}
+
+QByteArray Good(const char* format)
+{
+    return Encoded(Filled(kGoodSize, kGoodColour), format);
+}
+
+// Offset of the first marker of this type in a JPEG; markers cannot occur
+// inside entropy data, where 0xFF is always followed by 0x00.
+qsizetype JpegMarker(const QByteArray& jpeg, char type, bool last = false)
+{
+    const QByteArray marker = QByteArray("\xFF", 1) + type;
+    const qsizetype at = last ? jpeg.lastIndexOf(marker) : jpeg.indexOf(marker);
+    if (at < 0)
+        qFatal("no JPEG marker %02x", quint8(type));
+    return at;
+}
+
+QByteArray JpegDeclaring(QSize size)
+{
+    QByteArray jpeg = Encoded(Pattern(QSize(16, 16)), "JPEG");
+    const qsizetype frame = JpegMarker(jpeg, char(0xC0)); // baseline frame header
+    qToBigEndian(quint16(size.height()), jpeg.data() + frame + 5);
+    qToBigEndian(quint16(size.width()), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+// A progressive JPEG whose last scan comes again and again before the end.
+QByteArray JpegWithScans(int scans)
+{
+    const QByteArray jpeg = Encoded(Pattern(QSize(64, 64)), "JPEG", true);
+    const qsizetype lastScan = JpegMarker(jpeg, char(0xDA), true);
+    const qsizetype end = jpeg.size() - 2; // the end-of-image marker
+    const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
+    return jpeg.first(end) + scan.repeated(scans - 1) + jpeg.sliced(end);
+}
+
+// The JPEG's headers up to the first scan, then noise.
+QByteArray JpegGarbageAfterHeader()
+{
+    const QByteArray jpeg = Encoded(Pattern(QSize(64, 64)), "JPEG");
+    const qsizetype scan = JpegMarker(jpeg, char(0xDA));
+    return jpeg.first(scan) + Noise(2000, 7);
+}
+
+// A good PNG with the CRC of its chunk of this type spoilt.
+QByteArray PngWithBadCrc(const char* type)
+{
+    QByteArray png = Good("PNG");
+    const qsizetype at = png.indexOf(type) - 4; // the chunk's length field
+    if (at < 0)
+        qFatal("no PNG chunk %s", type);
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+    png[at + 8 + length] = char(png[at + 8 + length] ^ 0x5A);
+    return png;
+}
+
+QByteArray BmpWithHeight(qint32 height)
+{
+    QByteArray bmp = picturebytes::TopDownBmp(QSize(4, 4), Qt::red, Qt::blue);
+    qToLittleEndian(height, bmp.data() + 22);
+    return bmp;
+}
+
+// A GIF of one 1 x 1 frame on a logical screen of this size.
+QByteArray GifScreen(QSize screen)
+{
+    QByteArray gif = picturebytes::Gif(QSize(1, 1));
+    qToLittleEndian(quint16(screen.width()), gif.data() + 6);
+    qToLittleEndian(quint16(screen.height()), gif.data() + 8);
+    return gif;
+}
+
+// A GIF whose image data is noise instead of LZW codes.
+QByteArray GifBadLzw()
+{
+    QByteArray gif = picturebytes::Gif(QSize(40, 30));
+    const qsizetype data = 13 + 6 + 10 + 1; // header, colour table, descriptor, code size
+    for (qsizetype at = data; at + 1 < gif.size() - 2;) {
+        const int block = quint8(gif[at]);
+        if (block == 0)
+            break;
+        const QByteArray noise = Noise(block, quint32(at));
+        gif.replace(at + 1, block, noise);
+        at += 1 + block;
+    }
+    return gif;
+}
+
+// An icon directory with entries; each entry's data offset and size as given.
+QByteArray Icon(const QList<std::pair<quint32, quint32>>& entries)
+{
+    QByteArray ico;
+    AppendLittle16(ico, 0);
+    AppendLittle16(ico, 1); // icon
+    AppendLittle16(ico, quint16(entries.size()));
+    for (const auto& [offset, size] : entries) {
+        ico.append(char(16)).append(char(16)).append('\0').append('\0');
+        AppendLittle16(ico, 1);
+        AppendLittle16(ico, 32);
+        AppendLittle32(ico, size);
+        AppendLittle32(ico, offset);
+    }
+    return ico;
+}
+
+QByteArray WmfRecordPastEnd()
+{
+    QByteArray record;
+    AppendLittle32(record, 0x7FFFFFFF); // size in words
+    AppendLittle16(record, WmfBuilder::Rectangle);
+    return WmfBuilder().placeable(QRect(0, 0, 100, 100), 1440).raw(record).bytes();
+}
+
+QByteArray WmfEmptyRecord()
+{
+    QByteArray record;
+    AppendLittle32(record, 0); // a record of no size, which would never advance
+    AppendLittle16(record, WmfBuilder::Rectangle);
+    return WmfBuilder().placeable(QRect(0, 0, 100, 100), 1440).raw(record).bytes();
+}
+
+QByteArray WmfHugeBounds()
+{
+    return WmfBuilder()
+        .placeable(QRect(-32768, -32768, 65535, 65535), 1)
+        .rectangle(QRect(0, 0, 100, 100))
+        .bytes();
+}
+
+QByteArray Svg(const QString& body, const QString& prologue = {})
+{
+    return (QStringLiteral("<?xml version=\"1.0\"?>\n") + prologue +
+            QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                           "width=\"40\" height=\"30\">"
+                           "<rect width=\"40\" height=\"30\" fill=\"blue\"/>") +
+            body + QStringLiteral("</svg>\n"))
+        .toUtf8();
+}
+
+QByteArray SvgImage(const QString& reference)
+{
+    return Svg(QStringLiteral("<image x=\"0\" y=\"0\" width=\"40\" height=\"30\" "
+                              "xlink:href=\"%1\"/>")
+                   .arg(reference));
+}
+
+// Nine definitions, each of ten references to the one before: a thousand
+// million copies of the first, for a reader that expands them all.
+QString TenfoldChain(const QString& open, const QString& reference, const QString& close)
+{
+    QString chain;
+    for (int level = 1; level < 10; ++level) {
+        chain += open.arg(level);
+        for (int i = 0; i < 10; ++i)
+            chain += reference.arg(level - 1);
+        chain += close;
+    }
+    return chain;
+}
+
+// A billion laughs.
+QByteArray SvgEntityBomb()
+{
+    const QString prologue = QStringLiteral("<!DOCTYPE svg [\n<!ENTITY e0 \"ha\">\n") +
+                             TenfoldChain(QStringLiteral("<!ENTITY e%1 \""),
+                                          QStringLiteral("&e%1;"), QStringLiteral("\">\n")) +
+                             QStringLiteral("]>\n");
+    return Svg(QStringLiteral("<text y=\"20\">&e9;</text>"), prologue);
+}
+
+// A billion rectangles.
+QByteArray SvgUseBomb()
+{
+    return Svg(QStringLiteral("<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>") +
+               TenfoldChain(QStringLiteral("<g id=\"u%1\">"),
+                            QStringLiteral("<use xlink:href=\"#u%1\"/>"), QStringLiteral("</g>")) +
+               QStringLiteral("</defs><use xlink:href=\"#u9\"/>"));
+}
+
+Maker Fifo()
+{
+    return [](const QString&, const QByteArray& path) {
+        if (::mkfifo(path.constData(), 0644) != 0)
+            qFatal("cannot make the FIFO %s", path.constData());
+    };
+}
+
+Maker Folder()
+{
+    return [](const QString&, const QByteArray& path) {
+        if (::mkdir(path.constData(), 0755) != 0)
+            qFatal("cannot make the folder %s", path.constData());
+    };
+}
+
+Maker Link(const QByteArray& target)
+{
+    return [target](const QString&, const QByteArray& path) {
+        if (::symlink(target.constData(), path.constData()) != 0)
+            qFatal("cannot make the link %s", path.constData());
+    };
+}
+
+QList<Case> Cases()
+{
+    const QByteArray text("this is no picture\n");
+    const Maker goodPng = Fixed(Good("PNG"));
+    const QByteArray jpeg = Encoded(Pattern(QSize(64, 64)), "JPEG");
+    const QString referenced = QString::fromLatin1(ReferencedName());
+    QList<Case> cases = {
+        // Good pictures, one of each format the default pattern names and more.
+        {{"good.png", "a PNG", Expect::Shows}, goodPng},
+        {{"good.jpg", "a JPEG", Expect::Shows}, Fixed(Good("JPEG"))},
+        {{"good.bmp", "a BMP", Expect::Shows}, Fixed(Good("BMP"))},
+        {{"good.gif", "a GIF", Expect::Shows}, Fixed(picturebytes::Gif(kGoodSize))},
+        {{"good.ico", "an icon", Expect::Shows}, Fixed(Good("ICO"))},
+        {{"good.wmf", "a metafile", Expect::Shows},
+         Fixed(WmfBuilder()
+                   .placeable(QRect(0, 0, 600, 450), 1440)
+                   .rectangle({0, 0, 600, 450})
+                   .bytes())},
+        {{"good.svg", "an SVG", Expect::Shows}, Fixed(Svg({}))},
+        {{ReferencedName(), "the picture the SVGs name", Expect::Shows},
+         Fixed(Encoded(Filled(kGoodSize, kReferencedColour), "PNG"))},
+        {{"link.png", "a link to a good picture", Expect::Shows}, Link("good.png")},
+        {{"svg-data.svg", "an SVG with a picture of its own as data", Expect::Either},
+         Fixed(SvgImage(QStringLiteral("data:image/png;base64,") +
+                        QString::fromLatin1(Good("PNG").toBase64())))},
+
+        // Names that text handling trips over; good pictures all.
+        {{"with space.png", "a space in the name", Expect::Shows}, goodPng},
+        {{"gr\xC3\xBCn.png", "a UTF-8 name", Expect::Shows}, goodPng},
+        {{"not-utf8-\xFF\xFE.png", "a name that is no UTF-8", Expect::Shows}, goodPng},
+        {{"-dash.png", "a leading dash", Expect::Shows}, goodPng},
+        {{"new\nline.png", "a newline in the name", Expect::Shows}, goodPng},
+        {{"100%.png", "a percent sign", Expect::Shows}, goodPng},
+        {{"back\\slash.png", "a backslash", Expect::Shows}, goodPng},
+        {{"a] b.png", "the caption's own separator", Expect::Shows}, goodPng},
+
+        // Nothing or text under a picture's name.
+        {{"empty.jpg", "a zero-byte JPEG", Expect::Fails}, Fixed({})},
+        {{"empty.png", "a zero-byte PNG", Expect::Fails}, Fixed({})},
+        {{"empty.gif", "a zero-byte GIF", Expect::Fails}, Fixed({})},
+        {{"empty.bmp", "a zero-byte BMP", Expect::Fails}, Fixed({})},
+        {{"empty.ico", "a zero-byte icon", Expect::Fails}, Fixed({})},
+        {{"empty.wmf", "a zero-byte metafile", Expect::Fails}, Fixed({})},
+        {{"empty.svg", "a zero-byte SVG", Expect::Fails}, Fixed({})},
+        {{"text.jpg", "text named JPEG", Expect::Fails}, Fixed(text)},
+        {{"text.png", "text named PNG", Expect::Fails}, Fixed(text)},
+        {{"text.gif", "text named GIF", Expect::Fails}, Fixed(text)},
+        {{"text.bmp", "text named BMP", Expect::Fails}, Fixed(text)},
+        {{"text.ico", "text named icon", Expect::Fails}, Fixed(text)},
+        {{"text.wmf", "text named metafile", Expect::Fails}, Fixed(text)},
+        {{"text.svg", "text named SVG", Expect::Fails}, Fixed(text)},
+
+        // JPEG.
+        {{"truncated.jpg", "a JPEG cut in half", Expect::Either},
+         Fixed(jpeg.first(jpeg.size() / 2))},
+        {{"truncated-header.jpg", "a JPEG cut in its header", Expect::Fails},
+         Fixed(jpeg.first(20))},
+        {{"garbage-after-header.jpg", "a JPEG whose scan is noise", Expect::Either},
+         Fixed(JpegGarbageAfterHeader())},
+        {{"huge.jpg", "a JPEG declaring 16000 x 16000 pixels", Expect::Either},
+         Fixed(JpegDeclaring(QSize(16000, 16000)))},
+        {{"too-large.jpg", "a JPEG declaring 65000 x 65000 pixels", Expect::Fails},
+         Fixed(JpegDeclaring(QSize(65000, 65000)))},
+        {{"many-scans.jpg", "a progressive JPEG of 5000 scans", Expect::Either},
+         Fixed(JpegWithScans(5000))},
+
+        // PNG.
+        {{"bad-crc-header.png", "a PNG whose header's CRC is wrong", Expect::Either},
+         Fixed(PngWithBadCrc("IHDR"))},
+        {{"bad-crc-data.png", "a PNG whose data's CRC is wrong", Expect::Either},
+         Fixed(PngWithBadCrc("IDAT"))},
+        {{"huge.png", "a PNG declaring 16000 x 16000 pixels", Expect::Either},
+         Fixed(picturebytes::PngClaimingSize(QSize(16000, 16000)))},
+        {{"too-large.png", "a PNG declaring 100000 x 100000 pixels", Expect::Fails},
+         Fixed(picturebytes::PngClaimingSize(QSize(100000, 100000)))},
+
+        // BMP.
+        {{"huge-height.bmp", "a BMP 2^31 - 1 rows high", Expect::Fails},
+         Fixed(BmpWithHeight(INT_MAX))},
+        {{"int-min-height.bmp", "a BMP -2^31 rows high", Expect::Fails},
+         Fixed(BmpWithHeight(INT_MIN))},
+
+        // GIF.
+        {{"bad-lzw.gif", "a GIF whose LZW stream is noise", Expect::Either}, Fixed(GifBadLzw())},
+        {{"huge-screen.gif", "a 1 x 1 GIF on a 16000 x 16000 screen", Expect::Either},
+         Fixed(GifScreen(QSize(16000, 16000)))},
+        {{"largest-screen.gif", "a 1 x 1 GIF on a 65535 x 65535 screen", Expect::Fails},
+         Fixed(GifScreen(QSize(65535, 65535)))},
+
+        // Icons.
+        {{"no-image.ico", "an icon of no image", Expect::Fails}, Fixed(Icon({}))},
+        {{"past-end.ico", "an icon whose image lies past the end", Expect::Fails},
+         Fixed(Icon({{1000000, 1128}}))},
+
+        // Metafiles.
+        {{"record-past-end.wmf", "a metafile record longer than the file", Expect::Either},
+         Fixed(WmfRecordPastEnd())},
+        {{"empty-record.wmf", "a metafile record of no size", Expect::Either},
+         Fixed(WmfEmptyRecord())},
+        {{"huge-bounds.wmf", "a metafile 65535 inches wide", Expect::Either},
+         Fixed(WmfHugeBounds())},
+
+        // SVG: references out of the document, and bombs.
+        {{"svg-self.svg", "an SVG that shows itself", Expect::Either},
+         Fixed(SvgImage("svg-self.svg"))},
+        {{"svg-fifo.svg", "an SVG that shows a FIFO", Expect::Either}, Fixed(SvgImage("fifo.jpg"))},
+        {{"svg-other.svg", "an SVG that shows another file", Expect::Either},
+         Fixed(SvgImage(referenced))},
+        {{"svg-absolute.svg", "an SVG that shows another file by URL", Expect::Either},
+         Bytes([referenced](const QString& folder) {
+             return SvgImage(QUrl::fromLocalFile(QDir(folder).filePath(referenced)).toString());
+         })},
+        {{"svg-entity-bomb.svg", "an SVG of a billion laughs", Expect::Either},
+         Fixed(SvgEntityBomb())},
+        {{"svg-use-bomb.svg", "an SVG of a billion uses", Expect::Either}, Fixed(SvgUseBomb())},
+
+        // No regular files.
+        {{"fifo.jpg", "a FIFO", Expect::Unlisted}, Fifo()},
+        {{"x.jpg", "a folder", Expect::Unlisted}, Folder()},
+        {{"dangling.jpg", "a link to nothing", Expect::Unlisted}, Link("nowhere.jpg")},
+        {{"loop.jpg", "a link to itself", Expect::Unlisted}, Link("loop.jpg")},
+    };
+    return cases;
+}
+
+} // namespace
+
+QByteArray ReferencedName()
+{
+    return QByteArrayLiteral("referenced.png");
+}
+
+QList<Entry> Entries()
+{
+    QList<Entry> entries;
+    for (const Case& c : Cases())
+        entries.append(c.entry);
+    return entries;
+}
+
+void Write(const QString& folder)
+{
+    const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/';
+    for (const Case& c : Cases())
+        c.make(QDir(folder).absolutePath(), base + c.entry.name);
+}
+
+} // namespace badinputs
