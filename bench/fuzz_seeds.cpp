@@ -5,6 +5,7 @@
 #include "wmf_builder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
@@ -208,6 +209,18 @@ QList<QByteArray> RawSeeds()
     preview.fill(Qt::green);
     return {photofixtures::TinyDng(photofixtures::Marked({64, 48}), 6, preview),
             photofixtures::TinyDng(photofixtures::Marked({40, 30}), 1)};
+}
+
+QList<QByteArray> ColourSeeds()
+{
+    const QColorSpace proPhoto(QColorSpace::ProPhotoRgb);
+    const QByteArray table = photofixtures::LookupTableProfile(proPhoto, 5);
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(60, 170, 90));
+    QList<QByteArray> seeds = {proPhoto.iccProfile(), table};
+    for (const char* format : {"jpg", "tiff", "webp"})
+        seeds.append(photofixtures::WithProfile(picture, format, table));
+    return seeds;
 }
 
 } // namespace fuzzseeds

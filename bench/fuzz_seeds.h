@@ -36,5 +36,7 @@ QList<QByteArray> HeifSeeds();
 QList<QByteArray> JxlSeeds();
 // DNGs: turned with a preview, and without one.
 QList<QByteArray> RawSeeds();
+// Profiles of both kinds, alone and embedded in each format that carries one.
+QList<QByteArray> ColourSeeds();
 
 } // namespace fuzzseeds

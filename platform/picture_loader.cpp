@@ -1,6 +1,7 @@
 #include "platform/picture_loader.h"
 
 #include "platform/colour/colour_profile.h"
+#include "platform/colour/embedded_profile.h"
 #include "platform/largest_icon.h"
 #include "platform/posix_file.h"
 #include "platform/raw/raw_handler.h"
@@ -190,6 +191,10 @@ LoadResult PictureReader::read(QSize decodeSize, Colours colours)
     QImage image = m_reader.read();
     if (image.isNull())
         return {{}, m_reader.errorString()};
+    // Qt's readers drop a profile Qt cannot apply (lookup tables); it is
+    // read again from the file and applied at the decoded size.
+    if (!image.colorSpace().isValid())
+        colour::AttachIccProfile(image, colour::EmbeddedIccProfile(m_file));
     if (colours == Colours::Screen)
         colour::ConvertToSrgb(image);
     return {Picture(std::move(image), m_ownSize), {}};

@@ -72,6 +72,7 @@ class TestColourProfiles : public QObject
 private slots:
     void shownInSrgb_data();
     void shownInSrgb();
+    void lookupTablesAreBeyondQt();
     void clipboardKeepsTheProfile();
 
 private:
@@ -110,6 +111,13 @@ void TestColourProfiles::shownInSrgb_data()
     QTest::newRow("lossy jxl with an ICC profile")
         << "lossy.jxl" << photofixtures::Encoded("cjxl", {"-d", "0.5"}, wide, QStringLiteral("jxl"))
         << proPhoto;
+    // Profiles of lookup tables, which Qt cannot apply, in the formats Qt's
+    // readers read (JPEG's spread over several segments).
+    const QByteArray table = photofixtures::LookupTableProfile(proPhoto);
+    for (const char* format : {"jpg", "png", "tiff", "webp"})
+        QTest::addRow("%s with a lookup-table profile", format)
+            << QStringLiteral("table.%1").arg(format)
+            << photofixtures::WithProfile(wide, format, table) << proPhoto;
     QTest::newRow("avif with BT.2020 nclx") << "bt2020.avif" << NclxAvif(9) << Bt2020();
     QTest::newRow("png without a profile")
         << "plain.png" << Saved(Picture(QColorSpace()), "png") << QColorSpace(QColorSpace::SRgb);
@@ -131,6 +139,14 @@ void TestColourProfiles::shownInSrgb()
     QVERIFY2(Distance(shown, expected) <= 8,
              qPrintable(QStringLiteral("shown %1, expected %2")
                             .arg(QColor(shown).name(), QColor(expected).name())));
+}
+
+// Else the lookup-table rows above would pass through Qt alone.
+void TestColourProfiles::lookupTablesAreBeyondQt()
+{
+    const QByteArray table = photofixtures::LookupTableProfile(QColorSpace::ProPhotoRgb);
+    QVERIFY(!QColorSpace::fromIccProfile(table).isValid());
+    QVERIFY(table.size() > 65519); // more than one JPEG segment
 }
 
 // Another program reads the clipboard's PNG; its iCCP chunk tells it the colours.

@@ -1,5 +1,7 @@
 #include "photo_fixtures.h"
 
+#include "picture_bytes.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <jxl/encode.h>
+#include <lcms2.h>
 #include <libheif/heif.h>
 #include <memory>
 
@@ -291,6 +294,151 @@ QImage Marked(QSize size)
         for (int x = 0; x < size.width() / 4; ++x)
             image.setPixel(x, y, qRgb(255, 0, 0));
     return image;
+}
+
+QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints)
+{
+    const QByteArray matrixProfile = space.iccProfile();
+    const cmsHPROFILE source =
+        cmsOpenProfileFromMem(matrixProfile.constData(), cmsUInt32Number(matrixProfile.size()));
+    const cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    const cmsHTRANSFORM toLab =
+        cmsCreateTransform(source, TYPE_RGB_16, lab, TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, 0);
+    if (toLab == nullptr)
+        Fail(QStringLiteral("Little CMS cannot read the colour space's profile"));
+    const cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigDisplayClass);
+    cmsSetColorSpace(profile, cmsSigRgbData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsStage* table = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(gridPoints), 3, 3, nullptr);
+    cmsStageSampleCLut16bit(
+        table,
+        [](const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) -> cmsInt32Number {
+            cmsDoTransform(transform, in, out, 1);
+            return TRUE;
+        },
+        toLab, 0);
+    // The table between identity curves, the shape the tag is saved in.
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsPipelineInsertStage(pipeline, cmsAT_END, table);
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(profile, nullptr, &size))
+        Fail(QStringLiteral("Little CMS cannot save the profile"));
+    QByteArray icc(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, icc.data(), &size);
+    cmsPipelineFree(pipeline);
+    cmsCloseProfile(profile);
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(source);
+    return icc;
+}
+
+namespace {
+
+QByteArray BigEndian16(int value)
+{
+    char word[2];
+    qToBigEndian(quint16(value), word);
+    return QByteArray(word, 2);
+}
+
+QByteArray LittleEndian32(qsizetype value)
+{
+    char word[4];
+    qToLittleEndian(quint32(value), word);
+    return QByteArray(word, 4);
+}
+
+// Numbered APP2 segments right after the start marker, as many as the
+// profile needs: a segment holds at most 64 KB.
+QByteArray JpegWithProfile(const QByteArray& jpeg, const QByteArray& icc)
+{
+    constexpr qsizetype ChunkBytes = 65519;
+    const qsizetype chunks = (icc.size() + ChunkBytes - 1) / ChunkBytes;
+    QByteArray segments;
+    for (qsizetype i = 0; i < chunks; ++i) {
+        const QByteArray payload = QByteArray("ICC_PROFILE\0", 12) + char(i + 1) + char(chunks) +
+                                   icc.mid(i * ChunkBytes, ChunkBytes);
+        segments += QByteArray("\xFF\xE2") + BigEndian16(int(payload.size()) + 2) + payload;
+    }
+    return jpeg.first(2) + segments + jpeg.sliced(2);
+}
+
+// A compressed iCCP chunk right after the header chunk.
+QByteArray PngWithProfile(const QByteArray& png, const QByteArray& icc)
+{
+    constexpr qsizetype HeaderEnd = 8 + 25;
+    const QByteArray zlib = qCompress(icc).sliced(4); // without Qt's length prefix
+    return png.first(HeaderEnd) + picturebytes::PngChunk("iCCP", QByteArray("lut\0\0", 5) + zlib) +
+           png.sliced(HeaderEnd);
+}
+
+QByteArray RiffChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk = type + LittleEndian32(data.size()) + data;
+    return data.size() % 2 ? chunk + '\0' : chunk;
+}
+
+// An extended WebP: its header chunk, the profile, then the picture's chunk.
+QByteArray WebpWithProfile(const QByteArray& webp, QSize size, const QByteArray& icc)
+{
+    constexpr char HasProfile = 0x20;
+    QByteArray header = QByteArray(1, HasProfile) + QByteArray(3, '\0');
+    header +=
+        LittleEndian32(size.width() - 1).first(3) + LittleEndian32(size.height() - 1).first(3);
+    const QByteArray body =
+        "WEBP" + RiffChunk("VP8X", header) + RiffChunk("ICCP", icc) + webp.sliced(12);
+    return "RIFF" + LittleEndian32(body.size()) + body;
+}
+
+// An uncompressed RGB TIFF, the profile a tag of its directory.
+QByteArray TiffWithProfile(const QImage& picture, const QByteArray& icc)
+{
+    const QByteArray pixels = Packed(picture);
+    QByteArray file("II*\0\x08\0\0\0", 8);
+    AppendIfd(file, {
+                        {256, 4, 1, Longs({picture.width()})},
+                        {257, 4, 1, Longs({picture.height()})},
+                        {258, 3, 3, Shorts({8, 8, 8})},
+                        {259, 3, 1, Shorts({1})},
+                        {262, 3, 1, Shorts({2})},
+                        {273, 4, 1, Longs({0})}, // placed below
+                        {277, 3, 1, Shorts({3})},
+                        {278, 4, 1, Longs({picture.height()})},
+                        {279, 4, 1, Longs({qint32(pixels.size())})},
+                        {34675, 7, quint32(icc.size()), icc},
+                    });
+    // The strip offset is the sixth entry's value, after the count word.
+    qToLittleEndian<qint32>(qint32(file.size()), file.data() + 8 + 2 + 5 * 12 + 8);
+    return file + pixels;
+}
+
+} // namespace
+
+QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc)
+{
+    QImage plain = picture;
+    plain.setColorSpace(QColorSpace());
+    if (format == QLatin1String("tiff"))
+        return TiffWithProfile(plain, icc);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!plain.save(&buffer, qPrintable(format), 95))
+        Fail(QStringLiteral("cannot encode %1").arg(format));
+    if (format == QLatin1String("jpg"))
+        return JpegWithProfile(bytes, icc);
+    if (format == QLatin1String("png"))
+        return PngWithProfile(bytes, icc);
+    if (format == QLatin1String("webp"))
+        return WebpWithProfile(bytes, picture.size(), icc);
+    Fail(QStringLiteral("no profile can be embedded in %1").arg(format));
 }
 
 } // namespace photofixtures

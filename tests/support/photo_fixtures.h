@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
@@ -35,6 +36,15 @@ QByteArray JxlWithOrientation(const QImage& picture, int orientation);
 // sample, camera space equal to sRGB), an EXIF-numbered orientation, and
 // optionally a JPEG preview of the camera's in a second IFD.
 QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview = QImage());
+
+// An RGB profile that gives the same colours as space, but through a lookup
+// table of gridPoints a side instead of a matrix and curves: the kind Qt
+// cannot apply itself.
+QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints = 33);
+
+// The picture in a format ("jpg", "png", "tiff" or "webp") with the profile
+// embedded as that format embeds one, whatever the profile is.
+QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc);
 
 // A picture whose stored top-left quarter is red and the rest blue.
 QImage Marked(QSize size);
