@@ -220,6 +220,8 @@ QList<QByteArray> ColourSeeds()
     QList<QByteArray> seeds = {proPhoto.iccProfile(), table};
     for (const char* format : {"jpg", "tiff", "webp"})
         seeds.append(photofixtures::WithProfile(picture, format, table));
+    seeds.append(photofixtures::CmykJpeg(picture, photofixtures::CmykProfile(proPhoto)));
+    seeds.append(photofixtures::CmykJpeg(picture));
     return seeds;
 }
 

@@ -36,7 +36,8 @@ QList<QByteArray> HeifSeeds();
 QList<QByteArray> JxlSeeds();
 // DNGs: turned with a preview, and without one.
 QList<QByteArray> RawSeeds();
-// Profiles of both kinds, alone and embedded in each format that carries one.
+// Profiles of both kinds, alone and embedded in each format that carries
+// one, and CMYK JPEGs with a printer's profile and without.
 QList<QByteArray> ColourSeeds();
 
 } // namespace fuzzseeds

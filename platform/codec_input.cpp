@@ -15,6 +15,15 @@ std::optional<QByteArray> ReadAtMost(QIODevice* device, qint64 maxBytes)
     return bytes;
 }
 
+QByteArray BytesAt(QIODevice& device, qint64 offset, qint64 count)
+{
+    if (offset < 0 || count < 0 || count > MaxPieceBytes || offset > device.size() - count ||
+        !device.seek(offset))
+        return {};
+    QByteArray bytes = device.read(count);
+    return bytes.size() == count ? bytes : QByteArray();
+}
+
 bool FitsAllocationLimit(QSize size, int bytesPerPixel)
 {
     if (size.width() <= 0 || size.height() <= 0)

@@ -2,6 +2,7 @@
 
 #include "platform/colour/colour_profile.h"
 #include "platform/colour/embedded_profile.h"
+#include "platform/jpeg/cmyk_jpeg_handler.h"
 #include "platform/largest_icon.h"
 #include "platform/posix_file.h"
 #include "platform/raw/raw_handler.h"
@@ -20,6 +21,7 @@ Q_IMPORT_PLUGIN(PngPlugin)
 Q_IMPORT_PLUGIN(HeifPlugin)
 Q_IMPORT_PLUGIN(JxlPlugin)
 Q_IMPORT_PLUGIN(RawPlugin)
+Q_IMPORT_PLUGIN(CmykJpegPlugin)
 
 namespace platform {
 
@@ -38,11 +40,17 @@ bool FitsAllocationLimit(QSize size)
     return width * height <= limitBytes / BytesPerPixel;
 }
 
-// Most camera raw files begin like a TIFF, and Qt's TIFF reader would take
-// them and show the small preview they carry: the raw reader decides first.
-bool IsCameraRaw(QFile& file)
+// The program's own readers of files that Qt's readers would take by their
+// name or first bytes and show wrongly: camera raw files begin like a TIFF
+// (Qt's reader would show the small preview they carry), and Qt's JPEG
+// reader cannot apply the profile of a CMYK JPEG. Empty for other files.
+QByteArray OwnFormatByContent(QFile& file)
 {
-    return raw::RawHandler::canRead(&file);
+    if (raw::RawHandler::canRead(&file))
+        return "raw";
+    if (jpeg::CmykJpegHandler::canRead(&file))
+        return "cmykjpeg";
+    return {};
 }
 
 // A reader that could not say its size before decoding answers (-1, -1).
@@ -123,14 +131,16 @@ bool PictureReader::openRegularFile(const QString& fileName)
     return true;
 }
 
-// The name's format is taken when the content bears it out: formats without
-// a signature (TGA) would otherwise be mistaken for one that has a weak one
-// (a TGA's first bytes pass for a cursor's). Otherwise the content decides,
-// so that a JPEG named .bmp still loads.
+// Files that the program's own readers must take are chosen by content
+// first. Then the name's format is taken when the content bears it out:
+// formats without a signature (TGA) would otherwise be mistaken for one that
+// has a weak one (a TGA's first bytes pass for a cursor's). Otherwise the
+// content decides, so that a JPEG named .bmp still loads.
 bool PictureReader::chooseFormat(const QString& fileName)
 {
-    if (IsCameraRaw(m_file)) {
-        m_reader.setFormat("raw");
+    const QByteArray ownFormat = OwnFormatByContent(m_file);
+    if (!ownFormat.isEmpty()) {
+        m_reader.setFormat(ownFormat);
         m_reader.setDevice(&m_file);
         return m_reader.canRead();
     }

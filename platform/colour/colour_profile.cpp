@@ -85,4 +85,39 @@ void ConvertToSrgb(QImage& image)
     image.convertToColorSpace(QColorSpace::SRgb);
 }
 
+CmykConverter::CmykConverter(const QByteArray& icc, bool inverted) : m_inverted(inverted)
+{
+    if (icc.isEmpty())
+        return;
+    const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData)
+        return;
+    const Profile srgb(cmsCreate_sRGBProfile());
+    m_transform = cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,
+                                     srgb.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+}
+
+CmykConverter::~CmykConverter()
+{
+    if (m_transform != nullptr)
+        cmsDeleteTransform(m_transform);
+}
+
+void CmykConverter::convert(const uchar* cmyk, QRgb* rgb, int pixels) const
+{
+    if (m_transform != nullptr) {
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN); // QRgb is B, G, R, A in memory
+        cmsDoTransform(m_transform, cmyk, rgb, cmsUInt32Number(pixels));
+        for (int i = 0; i < pixels; ++i)
+            rgb[i] |= 0xFF000000u;
+        return;
+    }
+    for (int i = 0; i < pixels; ++i, cmyk += 4) {
+        // Stored inverted, a value is the paper left: multiplying gives the light.
+        const auto paper = [this](uchar ink) { return m_inverted ? int(ink) : 255 - ink; };
+        const int k = paper(cmyk[3]);
+        rgb[i] = qRgb(paper(cmyk[0]) * k / 255, paper(cmyk[1]) * k / 255, paper(cmyk[2]) * k / 255);
+    }
+}
+
 } // namespace platform::colour

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRgb>
+#include <memory>
 
 class QImage;
 
@@ -16,5 +18,24 @@ void AttachIccProfile(QImage& image, const QByteArray& icc);
 // Converts the pixels to sRGB when the picture carries another colour space.
 // A picture without one is taken as sRGB and left alone.
 void ConvertToSrgb(QImage& image);
+
+// Converts rows of CMYK ink values (8 bits each, inverted when stored as
+// printing programs store them) to sRGB: through a CMYK ICC profile when
+// the file has one Little CMS reads, else by the plain formula that takes
+// the inks as ideal.
+class CmykConverter
+{
+public:
+    CmykConverter(const QByteArray& icc, bool inverted);
+    ~CmykConverter();
+    CmykConverter(const CmykConverter&) = delete;
+    CmykConverter& operator=(const CmykConverter&) = delete;
+
+    void convert(const uchar* cmyk, QRgb* rgb, int pixels) const;
+
+private:
+    void* m_transform = nullptr; // Little CMS's, when there is a profile
+    bool m_inverted;
+};
 
 } // namespace platform::colour

@@ -1,5 +1,8 @@
 #include "platform/colour/embedded_profile.h"
 
+#include "platform/codec_input.h"
+#include "platform/jpeg/jpeg_segments.h"
+
 #include <QIODevice>
 #include <QtEndian>
 #include <map>
@@ -8,62 +11,38 @@ namespace platform::colour {
 
 namespace {
 
-// A file's segments, directory entries and chunks are walked no further
-// than this: real files have a few dozen.
+// Directory entries and chunks are walked no further than this: real files
+// have a few dozen.
 constexpr int MaxSteps = 4096;
-
-// Exactly count bytes at offset, or nothing when the file has fewer; the
-// size is checked before anything is allocated.
-QByteArray BytesAt(QIODevice& device, qint64 offset, qint64 count)
-{
-    if (offset < 0 || count < 0 || count > MaxProfileBytes || offset > device.size() - count ||
-        !device.seek(offset))
-        return {};
-    QByteArray bytes = device.read(count);
-    return bytes.size() == count ? bytes : QByteArray();
-}
+// The largest lookup-table profiles of printers are a few megabytes.
+constexpr qint64 MaxProfileBytes = codec::MaxPieceBytes;
 
 // A JPEG splits its profile into numbered APP2 segments of up to 64 KB,
 // each beginning "ICC_PROFILE\0", its number (from 1) and the count.
 QByteArray FromJpeg(QIODevice& device)
 {
     static const QByteArray tag("ICC_PROFILE\0", 12);
-    constexpr quint8 App2 = 0xE2, StartOfScan = 0xDA, EndOfImage = 0xD9;
+    constexpr quint8 App2 = 0xE2;
     std::map<int, QByteArray> chunks;
     int count = 0;
     qint64 total = 0;
-    qint64 at = 2;
-    for (int step = 0; step < MaxSteps; ++step) {
-        const QByteArray head = BytesAt(device, at, 4);
-        if (head.size() < 4 || quint8(head[0]) != 0xFF)
-            break;
-        const quint8 marker = quint8(head[1]);
-        if (marker == 0xFF) { // fill byte before a marker
-            ++at;
-            continue;
-        }
-        if (marker == StartOfScan || marker == EndOfImage)
-            break;
-        const quint16 length = qFromBigEndian<quint16>(head.constData() + 2);
-        if (length < 2)
-            break;
-        if (marker == App2 && length >= 2 + tag.size() + 2) {
-            const QByteArray segment = BytesAt(device, at + 4, length - 2);
-            if (segment.startsWith(tag)) {
-                const int number = quint8(segment[tag.size()]);
-                const int of = quint8(segment[tag.size() + 1]);
-                if (number == 0 || number > of || (count != 0 && of != count))
-                    return {};
-                count = of;
-                chunks[number] = segment.sliced(tag.size() + 2);
-                total += chunks[number].size();
-                if (total > MaxProfileBytes)
-                    return {};
-            }
-        }
-        at += 2 + length;
-    }
-    if (count == 0 || int(chunks.size()) != count)
+    bool damaged = false;
+    jpeg::VisitSegments(device, [&](const jpeg::Segment& segment) {
+        if (segment.marker != App2 || segment.length < tag.size() + 2)
+            return true;
+        const QByteArray payload = codec::BytesAt(device, segment.offset, segment.length);
+        if (!payload.startsWith(tag))
+            return true;
+        const int number = quint8(payload[tag.size()]);
+        const int of = quint8(payload[tag.size() + 1]);
+        total += payload.size();
+        damaged =
+            number == 0 || number > of || (count != 0 && of != count) || total > MaxProfileBytes;
+        count = of;
+        chunks[number] = payload.sliced(tag.size() + 2);
+        return !damaged;
+    });
+    if (damaged || count == 0 || int(chunks.size()) != count)
         return {};
     QByteArray profile;
     for (const auto& [number, chunk] : chunks)
@@ -82,13 +61,13 @@ QByteArray FromTiff(QIODevice& device, bool bigEndian)
 {
     constexpr quint16 IccTag = 34675;
     constexpr qint64 EntryBytes = 12;
-    const QByteArray header = BytesAt(device, 0, 8);
+    const QByteArray header = codec::BytesAt(device, 0, 8);
     const qint64 directory = Read<quint32>(header, 4, bigEndian);
-    const QByteArray countBytes = BytesAt(device, directory, 2);
+    const QByteArray countBytes = codec::BytesAt(device, directory, 2);
     if (countBytes.size() < 2)
         return {};
     const int entries = qMin<int>(Read<quint16>(countBytes, 0, bigEndian), MaxSteps);
-    const QByteArray table = BytesAt(device, directory + 2, entries * EntryBytes);
+    const QByteArray table = codec::BytesAt(device, directory + 2, entries * EntryBytes);
     for (int i = 0; i < entries && !table.isEmpty(); ++i) {
         const qsizetype entry = i * EntryBytes;
         const quint16 type = Read<quint16>(table, entry + 2, bigEndian);
@@ -97,7 +76,7 @@ QByteArray FromTiff(QIODevice& device, bool bigEndian)
         // than the four an entry holds itself.
         if (Read<quint16>(table, entry, bigEndian) == IccTag && (type == 7 || type == 1) &&
             count > 4)
-            return BytesAt(device, Read<quint32>(table, entry + 8, bigEndian), count);
+            return codec::BytesAt(device, Read<quint32>(table, entry + 8, bigEndian), count);
     }
     return {};
 }
@@ -107,12 +86,12 @@ QByteArray FromWebp(QIODevice& device)
 {
     qint64 at = 12;
     for (int step = 0; step < MaxSteps; ++step) {
-        const QByteArray head = BytesAt(device, at, 8);
+        const QByteArray head = codec::BytesAt(device, at, 8);
         if (head.size() < 8)
             break;
         const quint32 size = qFromLittleEndian<quint32>(head.constData() + 4);
         if (head.startsWith("ICCP"))
-            return BytesAt(device, at + 8, size);
+            return codec::BytesAt(device, at + 8, size);
         at += 8 + qint64(size) + (size & 1);
     }
     return {};
@@ -122,7 +101,7 @@ QByteArray FromWebp(QIODevice& device)
 
 QByteArray EmbeddedIccProfile(QIODevice& device)
 {
-    const QByteArray head = BytesAt(device, 0, 12);
+    const QByteArray head = codec::BytesAt(device, 0, 12);
     QByteArray profile;
     if (head.startsWith("\xFF\xD8"))
         profile = FromJpeg(device);

@@ -6,10 +6,6 @@ class QIODevice;
 
 namespace platform::colour {
 
-// Profiles larger than this are not read: the largest lookup-table profiles
-// of printers are a few megabytes.
-constexpr qint64 MaxProfileBytes = qint64(16) * 1024 * 1024;
-
 // The ICC profile a JPEG (its APP2 chunks), TIFF (a tag of its first
 // directory) or WebP (its ICCP chunk) file embeds, read from the start of a
 // random-access device; empty when there is none or the file is damaged.

@@ -118,6 +118,10 @@ void TestColourProfiles::shownInSrgb_data()
         QTest::addRow("%s with a lookup-table profile", format)
             << QStringLiteral("table.%1").arg(format)
             << photofixtures::WithProfile(wide, format, table) << proPhoto;
+    QTest::newRow("cmyk jpg with a printer's profile")
+        << "print.jpg"
+        << photofixtures::CmykJpeg(Picture(QColorSpace()), photofixtures::CmykProfile(proPhoto))
+        << proPhoto;
     QTest::newRow("avif with BT.2020 nclx") << "bt2020.avif" << NclxAvif(9) << Bt2020();
     QTest::newRow("png without a profile")
         << "plain.png" << Saved(Picture(QColorSpace()), "png") << QColorSpace(QColorSpace::SRgb);

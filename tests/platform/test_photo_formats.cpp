@@ -1,8 +1,9 @@
-// The photo formats read by the program's own plug-ins: HEIC, AVIF, JPEG XL
-// and camera raw. Each at its own size and orientation, decoded smaller from
+// The photo formats read by the program's own plug-ins: HEIC, AVIF, JPEG XL,
+// camera raw and CMYK JPEG. Each at its own size and orientation, decoded smaller from
 // what the file offers for that, and failing cleanly when damaged.
 
 #include "photo_fixtures.h"
+#include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "test_pictures.h"
 
@@ -131,6 +132,11 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()
     // The content decides: Qt's TIFF reader must not take a raw file.
     QTest::newRow("dng named .tif")
         << "raw.tif" << photofixtures::TinyDng(marked, 1) << wide << QPoint(0, 0);
+    QTest::newRow("cmyk jpeg") << "print.jpg" << photofixtures::CmykJpeg(marked) << wide
+                               << QPoint(0, 0);
+    QTest::newRow("cmyk jpeg turned right")
+        << "print.jpeg" << picturebytes::WithExifOrientation(photofixtures::CmykJpeg(marked), 6)
+        << tall << QPoint(39, 0);
     QTest::newRow("heic named .jpg") << "phone.jpg" << HeifEnc(marked) << wide << QPoint(0, 0);
     QTest::newRow("jxl without suffix") << "picture" << Cjxl(marked) << wide << QPoint(0, 0);
 }

@@ -8,10 +8,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <jpeglib.h>
 #include <jxl/encode.h>
 #include <lcms2.h>
 #include <libheif/heif.h>
 #include <memory>
+#include <vector>
 
 namespace photofixtures {
 
@@ -296,7 +301,14 @@ QImage Marked(QSize size)
     return image;
 }
 
-QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints)
+namespace {
+
+using Sampler = cmsInt32Number (*)(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab);
+
+// A profile of a device with this many channels, through a lookup table
+// that sample fills from a transform of space's RGB to Lab.
+QByteArray TableProfile(cmsColorSpaceSignature device, int channels, int gridPoints,
+                        const QColorSpace& space, Sampler sample)
 {
     const QByteArray matrixProfile = space.iccProfile();
     const cmsHPROFILE source =
@@ -308,20 +320,16 @@ QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints)
         Fail(QStringLiteral("Little CMS cannot read the colour space's profile"));
     const cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
     cmsSetProfileVersion(profile, 4.3);
-    cmsSetDeviceClass(profile, cmsSigDisplayClass);
-    cmsSetColorSpace(profile, cmsSigRgbData);
+    cmsSetDeviceClass(profile, channels == 4 ? cmsSigOutputClass : cmsSigDisplayClass);
+    cmsSetColorSpace(profile, device);
     cmsSetPCS(profile, cmsSigLabData);
-    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
-    cmsStage* table = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(gridPoints), 3, 3, nullptr);
-    cmsStageSampleCLut16bit(
-        table,
-        [](const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) -> cmsInt32Number {
-            cmsDoTransform(transform, in, out, 1);
-            return TRUE;
-        },
-        toLab, 0);
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, cmsUInt32Number(channels), 3);
+    cmsStage* table = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(gridPoints),
+                                             cmsUInt32Number(channels), 3, nullptr);
+    cmsStageSampleCLut16bit(table, sample, toLab, 0);
     // The table between identity curves, the shape the tag is saved in.
-    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsPipelineInsertStage(pipeline, cmsAT_END,
+                           cmsStageAllocToneCurves(nullptr, cmsUInt32Number(channels), nullptr));
     cmsPipelineInsertStage(pipeline, cmsAT_END, table);
     cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
     cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
@@ -337,6 +345,68 @@ QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints)
     cmsCloseProfile(lab);
     cmsCloseProfile(source);
     return icc;
+}
+
+} // namespace
+
+QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints)
+{
+    return TableProfile(cmsSigRgbData, 3, gridPoints, space,
+                        [](const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab) {
+                            cmsDoTransform(toLab, in, out, 1);
+                            return cmsInt32Number(TRUE);
+                        });
+}
+
+QByteArray CmykProfile(const QColorSpace& space)
+{
+    return TableProfile(cmsSigCmykData, 4, 9, space,
+                        [](const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab) {
+                            const quint32 paper = 65535u - in[3];
+                            cmsUInt16Number rgb[3];
+                            for (int c = 0; c < 3; ++c)
+                                rgb[c] = cmsUInt16Number((65535u - in[c]) * paper / 65535u);
+                            cmsDoTransform(toLab, rgb, out, 1);
+                            return cmsInt32Number(TRUE);
+                        });
+}
+
+QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(rgb.width());
+    info.image_height = JDIMENSION(rgb.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info); // with Adobe's segment, which says the inks are inverted
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
+                               unsigned(icc.size()));
+    std::vector<JSAMPLE> row(std::size_t(rgb.width()) * 4);
+    while (info.next_scanline < info.image_height) {
+        const uchar* pixel = rgb.constScanLine(int(info.next_scanline));
+        for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
+            // No black ink; stored inverted, each value is the paper left.
+            std::copy(pixel, pixel + 3, row.begin() + x * 4);
+            row[std::size_t(x) * 4 + 3] = 255;
+        }
+        JSAMPROW samples = row.data();
+        jpeg_write_scanlines(&info, &samples, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
 }
 
 namespace {

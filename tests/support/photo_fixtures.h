@@ -42,6 +42,15 @@ QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview
 // cannot apply itself.
 QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints = 33);
 
+// A CMYK printer's profile, through a lookup table: its inks, taken as ideal
+// (each the light it leaves), give colours of space.
+QByteArray CmykProfile(const QColorSpace& space);
+
+// The picture as a CMYK JPEG the way printing programs save one (inks
+// inverted, no black), with this profile when it is not empty. The inks
+// taken as ideal give the picture's colours.
+QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc = {});
+
 // The picture in a format ("jpg", "png", "tiff" or "webp") with the profile
 // embedded as that format embeds one, whatever the profile is.
 QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc);
