@@ -113,8 +113,7 @@ bool JxlHandler::read(QImage* image)
     if (!head || !codec::FitsAllocationLimit(head->size))
         return false;
     const bool scaled = !m_scaledSize.isEmpty() && m_scaledSize != head->size;
-    const Decoder decoder = DecoderOver(head->bytes, JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE |
-                                                         (scaled ? JXL_DEC_FRAME_PROGRESSION : 0));
+    const Decoder decoder = DecoderOver(head->bytes, JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE);
     const Runner runner(
         JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads()));
     if (!decoder || !runner ||
@@ -145,14 +144,6 @@ bool JxlHandler::read(QImage* image)
                 JxlDecoderSetImageOutBuffer(decoder.get(), &format, result.bits(), needed) !=
                     JXL_DEC_SUCCESS)
                 return false;
-            break;
-        }
-        case JXL_DEC_FRAME_PROGRESSION: {
-            // The first pass is the picture at 1:ratio, drawn over the whole buffer.
-            const int ratio = int(JxlDecoderGetIntendedDownsamplingRatio(decoder.get()));
-            const bool enough = ratio > 1 && head->size.width() / ratio >= m_scaledSize.width() &&
-                                head->size.height() / ratio >= m_scaledSize.height();
-            done = enough && JxlDecoderFlushImage(decoder.get()) == JXL_DEC_SUCCESS;
             break;
         }
         case JXL_DEC_FULL_IMAGE: // the first frame of an animation is the picture

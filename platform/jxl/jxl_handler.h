@@ -6,9 +6,10 @@
 namespace platform::jxl {
 
 // Reads JPEG XL pictures through libjxl for QImageReader: the size comes from
-// the basic information at the file's start, the picture is turned as the
-// file says, and a picture asked for at an eighth of its size or less is
-// taken from the first, low-resolution pass when the file has one.
+// the basic information at the file's start, and the picture is turned as the
+// file says. A smaller picture is the whole one scaled down: this libjxl
+// draws even its low-resolution first pass at full size, which takes longer
+// than decoding the rest.
 class JxlHandler : public QImageIOHandler
 {
 public:
