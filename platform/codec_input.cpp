@@ -9,7 +9,22 @@ std::optional<QByteArray> ReadAtMost(QIODevice* device, qint64 maxBytes)
 {
     if (device == nullptr)
         return std::nullopt;
-    QByteArray bytes = device->read(maxBytes + 1);
+    // QIODevice::read() takes memory for as many bytes as it is asked for,
+    // so a file is asked for no more than it has, a stream piece by piece.
+    if (!device->isSequential()) {
+        const qint64 remaining = device->size() - device->pos();
+        if (remaining > maxBytes)
+            return std::nullopt;
+        return device->read(remaining);
+    }
+    constexpr qint64 PieceBytes = 1024 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= maxBytes) {
+        const QByteArray piece = device->read(PieceBytes);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > maxBytes)
         return std::nullopt;
     return bytes;
