@@ -30,7 +30,8 @@ QList<QByteArray> PngSeeds();
 QList<QByteArray> FileNameSeeds();
 // Mount tables as the kernel writes them, and one that is not.
 QList<QByteArray> MountTableSeeds();
-// HEIC and AVIF: turned, with a thumbnail, with a wide-gamut colour description.
+// HEIC and AVIF: turned, with a thumbnail, with a wide-gamut colour
+// description, and a grid larger than its header says.
 QList<QByteArray> HeifSeeds();
 // JPEG XL: turned, and large enough to be decoded at a smaller size.
 QList<QByteArray> JxlSeeds();

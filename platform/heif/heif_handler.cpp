@@ -53,6 +53,12 @@ QSize SizeOf(const heif_image_handle* handle)
     return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
 }
 
+// The size as stored, before any cropping: what the decoder allocates.
+QSize StoredSize(const heif_image_handle* handle)
+{
+    return {heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle)};
+}
+
 struct Primaries
 {
     heif_color_primaries number;
@@ -139,9 +145,11 @@ Colours ColoursOf(const heif_image_handle* handle)
         return {icc, {}};
     }
     heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
-        return {};
-    const QColorSpace space = FromNclx(*nclx);
+    const heif_error read = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    // libheif hands the description over even when it reports an error
+    // (primaries it does not know), so it is freed either way.
+    const QColorSpace space =
+        read.code == heif_error_Ok && nclx != nullptr ? FromNclx(*nclx) : QColorSpace();
     heif_nclx_color_profile_free(nclx);
     return {{}, space};
 }
@@ -222,8 +230,15 @@ heif_image_handle* HeifHandler::primary() const
     if (heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok)
         return nullptr;
     container->primary.reset(handle);
-    if (SizeOf(handle).isEmpty())
+    const QSize size = SizeOf(handle);
+    if (size.isEmpty())
         return nullptr;
+    // A grid is decoded at the size the grid names, which may exceed the
+    // size the header gives and the reader checks: nothing wider or taller
+    // than the stored picture ('ispe', before any cropping) is decoded.
+    const QSize stored = StoredSize(handle);
+    const int side = qMax(qMax(size.width(), size.height()), qMax(stored.width(), stored.height()));
+    heif_context_set_maximum_image_size_limit(context, side + 1);
     m_container = std::move(container);
     return handle;
 }
@@ -265,6 +280,9 @@ bool HeifHandler::read(QImage* image)
 {
     heif_image_handle* main = primary();
     if (main == nullptr || !codec::FitsAllocationLimit(SizeOf(main)))
+        return false;
+    const QSize stored = StoredSize(main);
+    if (!stored.isEmpty() && !codec::FitsAllocationLimit(stored))
         return false;
     const bool scaled = !m_scaledSize.isEmpty() && m_scaledSize != SizeOf(main);
     Handle thumbnail(scaled ? thumbnailFor(m_scaledSize) : nullptr);
