@@ -116,7 +116,10 @@ bool CmykJpegHandler::read(QImage* image)
     const QByteArray& file = bytes();
     if (file.isEmpty())
         return false;
+    // Everything that owns memory lives before the jump point: a jump back
+    // from libjpeg skips the destructors of what was made after it.
     Decompressor jpeg;
+    QByteArray profile;
     QImage result;
     std::vector<JSAMPLE> row;
     std::unique_ptr<colour::CmykConverter> converter;
@@ -137,7 +140,6 @@ bool CmykJpegHandler::read(QImage* image)
 
     JOCTET* icc = nullptr;
     unsigned int iccBytes = 0;
-    QByteArray profile;
     if (jpeg_read_icc_profile(&jpeg.info, &icc, &iccBytes)) {
         profile = QByteArray(reinterpret_cast<const char*>(icc), qsizetype(iccBytes));
         std::free(icc);

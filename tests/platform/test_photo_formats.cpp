@@ -241,6 +241,12 @@ void TestPhotoFormats::failsCleanly_data()
     qToLittleEndian<qint32>(60000, huge.data() + 8 + 2 + 12 + 8);
     qToLittleEndian<qint32>(60000, huge.data() + 8 + 2 + 24 + 8);
     QTest::newRow("dng claiming 60000 x 60000") << "huge.dng" << huge;
+    // The last scan's header broken (entropy-coded data never holds its
+    // marker): libjpeg gives up after the profile has been read.
+    QByteArray scans = photofixtures::CmykJpeg(
+        picture, photofixtures::CmykProfile(QColorSpace::ProPhotoRgb), true);
+    scans[scans.lastIndexOf("\xFF\xDA") + 4] = char(9); // more components than there are
+    QTest::newRow("cmyk jpeg with a broken scan") << "scans.jpg" << scans;
 }
 
 void TestPhotoFormats::failsCleanly()

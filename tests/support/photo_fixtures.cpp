@@ -371,7 +371,7 @@ QByteArray CmykProfile(const QColorSpace& space)
                         });
 }
 
-QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc)
+QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc, bool progressive)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct info{};
@@ -387,6 +387,8 @@ QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc)
     info.in_color_space = JCS_CMYK;
     jpeg_set_defaults(&info); // with Adobe's segment, which says the inks are inverted
     jpeg_set_quality(&info, 95, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (!icc.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),

@@ -48,8 +48,8 @@ QByteArray CmykProfile(const QColorSpace& space);
 
 // The picture as a CMYK JPEG the way printing programs save one (inks
 // inverted, no black), with this profile when it is not empty. The inks
-// taken as ideal give the picture's colours.
-QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc = {});
+// taken as ideal give the picture's colours. Progressive: in several scans.
+QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc = {}, bool progressive = false);
 
 // The picture in a format ("jpg", "png", "tiff" or "webp") with the profile
 // embedded as that format embeds one, whatever the profile is.
