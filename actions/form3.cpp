@@ -1,11 +1,13 @@
 #include "actions/form3.h"
 
-#include "app/program.h"
+#include "app/form1.h"
+#include "app/module1.h"
 #include "platform/background_work.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/file_caption.h"
 #include "platform/file_operations.h"
+#include "platform/key_codes.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
 #include "platform/save_dialog.h"
@@ -32,10 +34,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& designText
 
 } // namespace
 
-Form3::Form3(Program& program)
+Form3::Form3(Form1& mainWindow, Module1& state)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      m_program(program)
+      m_mainWindow(mainWindow), m_state(state)
 {
     setObjectName(QStringLiteral("Form3"));
     // Closing this window must never end the program; the main window does that.
@@ -78,7 +80,7 @@ void Form3::Load()
         return;
     m_loaded = true;
     centreOverMainWindow();
-    platform::ShowFileCaption(lblImage, m_program.module1.ActionFileName);
+    platform::ShowFileCaption(lblImage, m_state.ActionFileName);
     cmdLoeschen->setText(QStringLiteral("Delete"));
     cmdZwischenablage->setText(QStringLiteral("Clipboard"));
     cmdBeenden->setText(QStringLiteral("Exit"));
@@ -90,7 +92,7 @@ void Form3::Load()
     // this window is kept above it, so that a click on the main window cannot
     // bury it there, out of the user's reach.
     create();
-    windowHandle()->setTransientParent(m_program.form1.windowHandle());
+    windowHandle()->setTransientParent(m_mainWindow.windowHandle());
     show();
     raise();
     activateWindow();
@@ -99,7 +101,7 @@ void Form3::Load()
 void Form3::centreOverMainWindow()
 {
     // Outer rectangles in twips, halved without truncation.
-    const QRectF main = platform::GeometryTwips(&m_program.form1);
+    const QRectF main = platform::GeometryTwips(&m_mainWindow);
     const QRectF own = platform::GeometryTwips(this);
     const double left = main.left() + (main.width() - own.width()) / 2;
     const double top = main.top() + (main.height() - own.height()) / 2;
@@ -122,9 +124,8 @@ void Form3::closeEvent(QCloseEvent* event)
 
 void Form3::Form_Unload()
 {
-    Form1& form1 = m_program.form1;
-    if (m_program.module1.SavedTimeControl == 1)
-        form1.KeyProc(113); // "q": start the time control again
+    Form1& form1 = m_mainWindow;
+    form1.ResumeTimeControl();
     form1.setEnabled(true);
     // Activation makes the main window read its file list afresh.
     form1.raise();
@@ -204,7 +205,7 @@ void Form3::InZwischenablage()
 
 void Form3::cmdKopieren_Click()
 {
-    Module1& state = m_program.module1;
+    Module1& state = m_state;
     const QString name = pictureFileName();
     const QString target =
         platform::AskSaveFileName(this, state.CopyTargetDir, platform::ShownFileName(name));
@@ -236,8 +237,8 @@ bool Form3::copyInBackground(const QString& source, const QString& target)
 void Form3::cmdMinimieren_Click()
 {
     close();
-    Form1& form1 = m_program.form1;
-    form1.KeyProc(115); // "s": the slide show stays stopped until the user starts it
+    Form1& form1 = m_mainWindow;
+    form1.PauseTimeControl(); // the slide show stays stopped until the user starts it
     // Minimised on top of its state, so that a maximised window comes back
     // maximised when the user restores it.
     form1.showMinimized();
@@ -246,7 +247,7 @@ void Form3::cmdMinimieren_Click()
 void Form3::cmdBeenden_Click()
 {
     close();
-    m_program.form1.KeyEsc(27);
+    m_mainWindow.KeyEsc(platform::kKeyEsc);
 }
 
 void Form3::cmdAbbrechen_Click()

@@ -43,6 +43,11 @@ void Form1::Dir1_KeyPress(int charCode)
     KeyEsc(charCode);
 }
 
+void Form1::Dir1_OpenFailed()
+{
+    platform::ShowMessage(Dir1->errorString());
+}
+
 void Form1::cmbFileMuster_Click()
 {
     ApplyPattern(File1, cmbFileMuster->currentText());

@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "app/program.h"
+#include "app/module1.h"
 #include "platform/auto_size_label.h"
 #include "platform/controls.h"
 #include "platform/dir_list_box.h"
@@ -10,12 +10,12 @@
 #include "platform/frame_box.h"
 #include "platform/image_control.h"
 #include "platform/masked_edit.h"
-#include "platform/timer.h"
 #include "platform/units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,8 +27,8 @@ const QColor kBackground(192, 192, 192);
 
 } // namespace
 
-Form1::Form1(Program& program)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program)
+Form1::Form1(Module1& state)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_state(state)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORBEL Bildbetrachter"));
@@ -41,6 +41,7 @@ Form1::Form1(Program& program)
 
     createSettingsControls();
     createPreviewControls();
+    createSlideShow();
     setTabOrder();
     connectHandlers();
 }
@@ -155,9 +156,6 @@ void Form1::createPreviewControls()
 
     Picture1 = platform::CreateControl<QWidget>(this, "Picture1", 120, 5400, 255, 255);
     Picture1->hide();
-
-    Timer1 = new platform::Timer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
 }
 
 void Form1::setTabOrder()
@@ -182,11 +180,11 @@ void Form1::connectHandlers()
     // A click handler runs on every change of the box's value, by the user or by code.
     connect(chkVollbild, &QCheckBox::stateChanged, this, &Form1::chkVollbild_Click);
     connect(chkZeitsteuerung, &QCheckBox::stateChanged, this, &Form1::chkZeitsteuerung_Click);
-    connect(Timer1, &platform::Timer::timeout, this, &Form1::Timer1_Timer);
 
     connect(Drive1, &platform::DriveListBox::change, this, &Form1::Drive1_Change);
     connect(Dir1, &platform::DirListBox::change, this, &Form1::Dir1_Change);
     connect(Dir1, &platform::DirListBox::keyPress, this, &Form1::Dir1_KeyPress);
+    connect(Dir1, &platform::DirListBox::openFailed, this, &Form1::Dir1_OpenFailed);
     connect(cmbFileMuster, &QComboBox::activated, this, &Form1::cmbFileMuster_Click);
     cmbFileMuster->installEventFilter(this);
     cmbFileMuster->lineEdit()->installEventFilter(this);
@@ -207,7 +205,6 @@ void Form1::Load()
 {
     SetText();
     File1->setPattern(cmbFileMuster->currentText());
-    LeaveRequested = false;
     AnfangenMit();
     txtInterval->setText(QStringLiteral("10"));
     cmbFileMuster->setEditText(kDefaultPattern);
@@ -215,7 +212,6 @@ void Form1::Load()
                              QStringLiteral("*.ico"), QStringLiteral("*.jpg"),
                              QStringLiteral("*.wmf"), QStringLiteral("*.*")});
     cmbFileMuster->setEditText(kDefaultPattern); // adding entries may have changed the text
-    lblAngehalten->hide();
     if (chkVollbild->isChecked())
         Vollbild();
     else
@@ -226,10 +222,11 @@ void Form1::Load()
     cmbFileMuster->setFocus();
 }
 
-void Form1::Unload()
+void Form1::attachWindows(Form2& zoomWindow, Form3& actionWindow, Form4& helpWindow)
 {
-    Timer1->setEnabled(false);
-    close();
+    m_zoomWindow = &zoomWindow;
+    m_actionWindow = &actionWindow;
+    m_helpWindow = &helpWindow;
 }
 
 bool Form1::settingsViewShown() const

@@ -3,7 +3,10 @@
 #include <QWidget>
 #include <array>
 
-class Program;
+class Form2;
+class Form3;
+class Form4;
+struct Module1;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,27 +21,61 @@ class FileListBox;
 class FrameBox;
 class ImageControl;
 class MaskedEdit;
-class Timer;
 } // namespace platform
+
+namespace preview {
+class SlideShowEngine;
+} // namespace preview
 
 // The main window: the settings view, in which the user picks folder,
 // pattern and options, and the preview view, in which the same window shows
 // the tile grid of the slide show. Its methods live in the folder of the
-// subsystem they belong to: app/ (start-up, settings, file selection, time
-// control), preview/ (slide show, view modes, keys and mouse, tile
+// subsystem they belong to: app/ (start-up, settings, file selection),
+// preview/ (the slide show's entry points, view modes, keys and mouse, tile
 // snapshot), zoom/, actions/ and help/ (the openers of the other windows).
+//
+// Glossary of the German names:
+//   AnfangenMit                start with: shows the file the show starts at
+//   Elemente                   elements: shows or hides the settings controls
+//   Vollbild, Normalbild       full screen, normal window
+//   ZeichneFensterRaender      draw the window's edges
+//   KopieSetzen                put a copy: a tile's picture becomes its snapshot
+//   VergroesserungsFormLaden   open the zoom window
+//   AbfrageFormLaden           open the action window (Abfrage: question)
+//   Hidelbls                   hide the captions (lbl: label)
+//   Drive1, Dir1, File1        drive, folder and file lists
+//   cmbFileMuster              file pattern box
+//   lblTitel                   title; lblAnzFiles: number of files
+//   lblAnfangenMit             the file the show starts at, under "Show first"
+//   chkAnpassen                adapt: fit large pictures into their tiles
+//   chkVollbild                full screen
+//   chkUnterschrift            caption: show file names under the tiles
+//   chkBilderrahmen            picture frames
+//   chkStoppen                 stop on the last picture
+//   chkZeitsteuerung           time control: advance on a timer
+//   txtInterval, lblInterval   seconds between pictures, and its labels
+//   frmAnzBilder               number of pictures: the tile-count group
+//   optEins, optVier,          one, four, sixteen and 64 tiles
+//     optSechzehn, opt64
+//   cmdStart, cmdEnde,         launch, exit, minimise, help
+//     cmdMinimieren, cmdHilfe
+//   lblAngehalten              stopped: the "Stop" label of a paused show
+//   ImageObj, lbl              the 64 tiles and their captions
 class Form1 : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kTiles = 64;
 
-    explicit Form1(Program& program);
+    explicit Form1(Module1& state);
     ~Form1() override;
 
-    // Window lifecycle (app/form1.cpp).
-    void Load(); // the start-up sequence; shows the window
-    void Unload();
+    // The windows this one opens: the zoom, action and help windows.
+    void attachWindows(Form2& zoomWindow, Form3& actionWindow, Form4& helpWindow);
+
+    // Window lifecycle.
+    void Load();   // the start-up sequence; shows the window (app/form1.cpp)
+    void Unload(); // ends the slide show and closes (preview/slide_show.cpp)
 
     // Settings view (app/form1.cpp).
     void SetText();
@@ -48,14 +85,11 @@ public:
     void chkVollbild_Click();
     void Form_Activate();
 
-    // Time control (app/time_control.cpp). Arms or stops Timer1 from the
-    // interval box and TimeControlOn.
-    void ApplyTimeControl();
-
     // File selection (app/file_selection.cpp).
     void Drive1_Change();
     void Dir1_Change();
     void Dir1_KeyPress(int charCode);
+    void Dir1_OpenFailed();
     void cmbFileMuster_Click();
     void cmbFileMuster_KeyPress(int charCode);
     void cmbFileMuster_LostFocus();
@@ -64,10 +98,15 @@ public:
     void File1_PatternChange();
     void File1_Scroll();
 
-    // Slide show (preview/slide_show.cpp).
+    // Slide show (preview/slide_show.cpp): the entry points into the engine.
     void cmdStart_Click();
     void Timer1_Timer();
     void chkZeitsteuerung_Click();
+    // Arms or stops the slide show's timer (Timer1) from the interval box and
+    // TimeControlOn.
+    void ApplyTimeControl();
+    const preview::SlideShowEngine& slideShow() const;
+    preview::SlideShowEngine& slideShow();
 
     // View modes (preview/view_modes.cpp).
     void Elemente(bool show);
@@ -86,6 +125,10 @@ public:
     void Form_MouseDown(int button, int shift, double x, double y);
     void Form_MouseMove(int buttons, int shift, double x, double y);
     void ImageObj_MouseDown(int index, int button, int shift, double x, double y);
+    // The pause a window makes while it is open: the stop request, and at its
+    // end the start request when the stop found the time control on.
+    void PauseTimeControl();
+    void ResumeTimeControl();
 
     // Tile snapshot (preview/tile_snapshot.cpp).
     void KopieSetzen(int index);
@@ -127,18 +170,9 @@ public:
     std::array<platform::ImageControl*, kTiles> ImageObj;
     std::array<platform::AutoSizeLabel*, kTiles> lbl;
     QWidget* Picture1; // never shown; marks the rectangle a tile snapshot reads
-    platform::Timer* Timer1;
 
-    // State of the preview. Lengths in twips; the tile sizes and mouse
-    // positions are 32-bit, as a maximised 4K window is wider than 32767 twips.
-    int TilesPerSide = 0;
-    int TileCount = 0;
-    int TileHeight = 0;
-    int TileWidth = 0;
-    bool LeaveRequested = false;
-    bool TimerBusy = false;
-    int NextTile = 0;
-    bool GridFilledOnce = false;
+    // Where the left button went down on the preview, in twips; 32-bit, as a
+    // maximised 4K window is wider than 32767 twips.
     int MouseDownX = 0;
     int MouseDownY = 0;
 
@@ -158,9 +192,13 @@ private:
     void setTabOrder();
     void connectHandlers();
     bool settingsViewShown() const;
-    void switchWindowState(Qt::WindowState state);
+    void createSlideShow();
 
-    Program& m_program;
+    Module1& m_state;
+    preview::SlideShowEngine* m_slideShow = nullptr;
+    Form2* m_zoomWindow = nullptr;
+    Form3* m_actionWindow = nullptr;
+    Form4* m_helpWindow = nullptr;
     // The left or right button went down on the window itself, not on a
     // control that let the press through to it.
     bool m_pressedOnBackground = false;

@@ -27,7 +27,8 @@ int IntervalMilliseconds(const QString& secondsText, bool* capped)
 {
     constexpr long long kFloor = 300;
     constexpr long long kCap = 65000;
-    // An empty or partly filled box counts as 0 seconds.
+    // The box leaves the places still open out of its text, so a partly
+    // filled one counts with the digits typed; an empty one counts as 0.
     const double seconds = secondsText.trimmed().toDouble();
     const long long milliseconds = platform::RoundHalfEven(seconds * 1000.0);
     *capped = milliseconds > kCap;

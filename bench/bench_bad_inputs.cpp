@@ -22,7 +22,7 @@
 namespace {
 
 constexpr QSize kCell(1920 / 8, 1080 / 8);
-constexpr int kHangSeconds = 60;
+constexpr int kHangMilliseconds = 60 * 1000;
 
 // Prints "milliseconds baseKiB peakKiB loaded".
 int load(const QString& folder, int index, bool full)
@@ -55,10 +55,10 @@ Measured measure(const QString& folder, int index, bool full)
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("load"), folder, QString::number(index),
                full ? QStringLiteral("full") : QStringLiteral("cell")});
-    if (!run.waitForFinished(kHangSeconds * 1000)) {
+    if (!run.waitForFinished(kHangMilliseconds)) {
         run.kill();
         run.waitForFinished();
-        return {QStringLiteral("hung"), kHangSeconds * 1000};
+        return {QStringLiteral("hung"), kHangMilliseconds};
     }
     const QList<QByteArray> fields = run.readAllStandardOutput().trimmed().split(' ');
     if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0 || fields.size() != 4)

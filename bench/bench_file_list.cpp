@@ -2,6 +2,9 @@
 // list (the class of File1, shown, so layout and painting count too) and
 // through a bare QDir::entryList with the same pattern and order, and prints
 // both times and their ratio. Times are medians in milliseconds.
+//
+//   bench_file_list [COUNT...]   folders of these numbers of files, by default
+//                                1,000, 10,000 and 40,000
 
 #include "platform/file_list_box.h"
 
@@ -53,6 +56,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QList<int> counts;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        counts.append(argument.toInt());
+    if (counts.isEmpty())
+        counts = {1000, 10000, 40000};
 
     platform::FileListBox files;
     files.resize(210, 84); // its size in the main window, in pixels
@@ -62,7 +70,7 @@ int main(int argc, char* argv[])
 
     std::printf("%8s %8s %12s %12s %12s %8s\n", "files", "listed", "File1 ms", "+paint ms",
                 "entryList ms", "ratio");
-    for (const int count : {1000, 10000, 40000}) {
+    for (const int count : std::as_const(counts)) {
         QTemporaryDir folder;
         Populate(folder.path(), count);
         const QStringList filters = kPattern.split(QLatin1Char(';'));

@@ -7,10 +7,10 @@
 //   bench_soak              generates the pictures, then runs both grid sizes
 //   bench_soak run DIR N    10,000 ticks with N tiles over the pictures in DIR
 
-#include "app/program.h"
 #include "bench_process.h"
 #include "picture_bytes.h"
 #include "platform/file_list_box.h"
+#include "program/program.h"
 #include "test_pictures.h"
 #include "wmf_builder.h"
 
@@ -34,7 +34,7 @@ long residentMiB()
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
+    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) / (1024L * 1024) : -1;
 }
 
 void generate(const QString& folder)

@@ -3,10 +3,11 @@
 // the shrinking steps down to an eighth.
 // Prints milliseconds; run on the offscreen platform.
 
-#include "app/program.h"
 #include "platform/auto_size_label.h"
 #include "platform/image_control.h"
 #include "platform/picture.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,8 +53,7 @@ int main(int argc, char* argv[])
     form1.Elemente(false);
     form1.Normalbild();
     form1.setGeometry(0, 0, 1920, 1080);
-    form1.TilesPerSide = 1;
-    form1.TileCount = 1;
+    form1.slideShow().launch(1);
 
     const QSize pictureSize(12000, 9000);
     form1.ImageObj[0]->setPicture(platform::Picture(photoSized(pictureSize)));

@@ -7,7 +7,7 @@
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
 #include "platform/picture_loader.h"
-#include "test_pictures.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray& suffix = suffixes.at(data[0] % suffixes.size());
     const QString path =
         folder + "/input" + (suffix.isEmpty() ? QString() : '.' + QString::fromLatin1(suffix));
-    testpictures::WriteBytes(
-        path, QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1));
+    testfiles::WriteFile(path,
+                         QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1));
     platform::LoadPicture(path);
     platform::PictureReader(path).read(QSize(48, 36));
     QFile::remove(path);

@@ -1,7 +1,7 @@
 #include "help/form4.h"
 
+#include "app/form1.h"
 #include "app/module1.h"
-#include "app/program.h"
 #include "help/help_placement.h"
 #include "help/help_texts.h"
 #include "platform/controls.h"
@@ -37,7 +37,7 @@ void appendLines(QPlainTextEdit* box, const QStringList& lines)
 
 } // namespace
 
-Form4::Form4(Program& program) : QWidget(nullptr, Qt::Window), m_program(program)
+Form4::Form4(const Form1& mainWindow) : QWidget(nullptr, Qt::Window), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form4"));
     platform::SetBackground(this, QColor(192, 192, 192));
@@ -90,7 +90,7 @@ void Form4::placeBesideMainWindow()
 {
     // The main window fills the screen by default; the help window must not
     // hide the controls the user reads the keys for.
-    const Form1& mainWindow = m_program.form1;
+    const Form1& mainWindow = m_mainWindow;
     if (!mainWindow.isVisible())
         return;
     QRect controls;

@@ -1,4 +1,7 @@
 #include "app/form1.h"
-#include "app/program.h"
+#include "help/form4.h"
 
-void Form1::cmdHilfe_Click() { m_program.form4.Load(); }
+void Form1::cmdHilfe_Click()
+{
+    m_helpWindow->Load();
+}

@@ -13,6 +13,21 @@ AutoSizeLabel::AutoSizeLabel(QWidget* parent) : QLabel(parent)
 void AutoSizeLabel::setText(const QString& text)
 {
     QLabel::setText(text);
+    fitToText();
+}
+
+void AutoSizeLabel::paintEvent(QPaintEvent* event)
+{
+    // Every text change repaints the label, however the text was set. The
+    // geometry is left alone while painting; the fit follows the paint.
+    if (text() != m_fittedText)
+        QMetaObject::invokeMethod(this, &AutoSizeLabel::fitToText, Qt::QueuedConnection);
+    QLabel::paintEvent(event);
+}
+
+void AutoSizeLabel::fitToText()
+{
+    m_fittedText = text();
     adjustSize();
 }
 

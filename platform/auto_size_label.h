@@ -12,10 +12,21 @@ class AutoSizeLabel : public QLabel
     Q_OBJECT
 public:
     explicit AutoSizeLabel(QWidget* parent = nullptr);
+
+    // Sets the text and fits the label to it at once, for callers that place
+    // the label by its new size. QLabel::setText is not virtual, so a text set
+    // through a QLabel pointer bypasses this; the label then fits itself
+    // right after it next paints.
     void setText(const QString& text);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void fitToText();
+
+    QString m_fittedText;
 };
 
 } // namespace platform

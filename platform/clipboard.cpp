@@ -13,7 +13,9 @@ namespace {
 const QString kPng = QStringLiteral("image/png");
 
 // Image data that offers PNG too, encoded only when a program asks for it:
-// encoding a photo takes long, and most pastes never want that type.
+// encoding a photo takes long, and most pastes never want that type. A
+// picture that PNG cannot hold yields no data, and the type is offered no
+// more, so a program never pastes a broken file.
 class PngOfferingMimeData : public QMimeData
 {
 public:
@@ -22,14 +24,14 @@ public:
     QStringList formats() const override
     {
         QStringList offered = QMimeData::formats();
-        if (!offered.contains(kPng))
+        if (!m_pngFailed && !offered.contains(kPng))
             offered.append(kPng);
         return offered;
     }
 
     bool hasFormat(const QString& mimeType) const override
     {
-        return mimeType == kPng || QMimeData::hasFormat(mimeType);
+        return (mimeType == kPng && !m_pngFailed) || QMimeData::hasFormat(mimeType);
     }
 
 protected:
@@ -37,12 +39,20 @@ protected:
     {
         if (mimeType != kPng)
             return QMimeData::retrieveData(mimeType, type);
+        if (m_pngFailed)
+            return {};
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        qvariant_cast<QImage>(imageData()).save(&buffer, "PNG");
+        if (!qvariant_cast<QImage>(imageData()).save(&buffer, "PNG")) {
+            m_pngFailed = true;
+            return {};
+        }
         return png;
     }
+
+private:
+    mutable bool m_pngFailed = false;
 };
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/file_name.h"
 #include "platform/folder_reading.h"
 #include "platform/key_codes.h"
-#include "platform/message_box.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -42,7 +41,7 @@ void DirListBox::open(const QListWidgetItem* entry)
     // The entry is gone once the list is refilled.
     const QString folder = entry->data(kPathRole).toString();
     if (!setPath(folder))
-        ShowMessage(m_error);
+        emit openFailed();
 }
 
 void DirListBox::fill(const QStringList& subfolders)

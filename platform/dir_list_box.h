@@ -7,8 +7,8 @@ namespace platform {
 // A folder list: the folders from the file system's root down to the
 // current folder, then the current folder's subfolders (hidden ones left
 // out), by name. Opening an entry (double click or Enter) makes it the
-// current folder and raises change(); a folder that cannot be read gets a
-// message box and the list stays where it was.
+// current folder and raises change(); a folder that cannot be read leaves
+// the list where it was and raises openFailed() instead.
 class DirListBox : public QListWidget
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
 
 signals:
     void change();
+    // An opened entry could not be read; errorString() tells the user why.
+    void openFailed();
     // The character of a key typed into the list.
     void keyPress(int charCode);
 

@@ -21,13 +21,6 @@ bool sameFile(const struct stat& first, const struct stat& second)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-bool unchanged(const struct stat& before, const struct stat& after)
-{
-    return sameFile(before, after) && before.st_size == after.st_size &&
-           before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
-           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
-}
-
 // A new file of the target's folder that no one else uses: created
 // exclusively, with the permissions a new file gets (the umask applies).
 int createTemporaryBeside(const QByteArray& target, QByteArray* temporary)
@@ -96,7 +89,7 @@ bool CopyFileReplacing(const QString& source, const QString& target)
     {
     };
     bool copied = copyBytes(input.get(), output.get(), seen.st_size) &&
-                  ::fstat(input.get(), &after) == 0 && unchanged(seen, after);
+                  ::fstat(input.get(), &after) == 0 && Unchanged(seen, after);
     // A replaced file keeps its permissions.
     if (copied && exists && S_ISREG(existing.st_mode))
         copied = ::fchmod(output.get(), existing.st_mode & 07777) == 0;

@@ -14,8 +14,9 @@ namespace platform {
 class FilePattern
 {
 public:
-    // The pattern text holds, or nothing when it names no file: no wildcard
-    // at all, or one that contains a folder separator.
+    // The pattern text holds, or nothing when it names no file: the text
+    // holds nothing but blanks and semicolons, or one of its wildcards
+    // contains a folder separator or a NUL character.
     static std::optional<FilePattern> Parse(const QString& text);
 
     bool matches(QStringView name) const;

@@ -27,6 +27,16 @@ bool IsOfKind(int folderFd, const char* name, unsigned char type, EntryKind kind
     return kind == EntryKind::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
 }
 
+// A folder that could not be listed in full: sentence names the folder as %1
+// and the system's reason as %2.
+FolderEntries Unreadable(const QString& sentence, const QString& folder, int error)
+{
+    FolderEntries result;
+    result.error =
+        sentence.arg(ShownFileName(QDir::toNativeSeparators(folder)), qt_error_string(error));
+    return result;
+}
+
 } // namespace
 
 QString AbsoluteFolder(const QString& path)
@@ -37,16 +47,17 @@ QString AbsoluteFolder(const QString& path)
 FolderEntries ReadFolder(const QString& folder, EntryKind kind,
                          const std::function<bool(QStringView)>& wanted)
 {
-    FolderEntries result;
     DIR* stream = opendir(FileNameBytes(folder).constData());
-    if (!stream) {
-        result.error =
-            QStringLiteral("Cannot open the folder \"%1\": %2.")
-                .arg(ShownFileName(QDir::toNativeSeparators(folder)), qt_error_string(errno));
-        return result;
-    }
+    if (!stream)
+        return Unreadable(QStringLiteral("Cannot open the folder \"%1\": %2."), folder, errno);
+    FolderEntries result;
     const int folderFd = dirfd(stream);
-    while (const dirent* entry = readdir(stream)) {
+    for (;;) {
+        // readdir tells its end from an error only by errno.
+        errno = 0;
+        const dirent* entry = readdir(stream);
+        if (!entry)
+            break;
         if (entry->d_name[0] == '.')
             continue; // hidden, and the "." and ".." entries
         const QString name = FileNameFromBytes(entry->d_name);
@@ -55,7 +66,10 @@ FolderEntries ReadFolder(const QString& folder, EntryKind kind,
         if (IsOfKind(folderFd, entry->d_name, entry->d_type, kind))
             result.names.append(name);
     }
+    const int readError = errno;
     closedir(stream);
+    if (readError != 0) // a partial listing would pass for the whole folder
+        return Unreadable(QStringLiteral("Cannot read the folder \"%1\": %2."), folder, readError);
     result.readable = true;
     return result;
 }

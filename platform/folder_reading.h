@@ -28,7 +28,8 @@ QString AbsoluteFolder(const QString& path);
 
 // The entries of folder of the given kind whose names wanted accepts (all
 // when wanted is empty). Only links and entries of unknown type cost a stat
-// call, and only after their name was accepted.
+// call, and only after their name was accepted. A folder that cannot be read
+// to its end is not readable: no part of it is listed.
 FolderEntries ReadFolder(const QString& folder, EntryKind kind,
                          const std::function<bool(QStringView)>& wanted = {});
 

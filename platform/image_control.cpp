@@ -51,10 +51,16 @@ QSizeF ImageControl::ownSizeTwips(QSize picturePixels) const
             PixelsToTwipsY(picturePixels.height() + frameExtent(), this)};
 }
 
-QSize ImageControl::pictureSizeFor(QSizeF controlTwips) const
+QSize PictureScale::devicePixelsFor(QSizeF controlTwips) const
 {
-    return {qMax(1, TwipsToPixelsX(controlTwips.width(), this) - frameExtent()),
-            qMax(1, TwipsToPixelsY(controlTwips.height(), this) - frameExtent())};
+    const QSize pixels(qMax(1, TwipsToPixels(controlTwips.width(), twipsPerPixelX) - frameExtent),
+                       qMax(1, TwipsToPixels(controlTwips.height(), twipsPerPixelY) - frameExtent));
+    return pixels * devicePixelRatio;
+}
+
+PictureScale ImageControl::pictureScale() const
+{
+    return {TwipsPerPixelX(this), TwipsPerPixelY(this), frameExtent(), devicePixelRatioF()};
 }
 
 void ImageControl::takeOwnSize()
@@ -67,10 +73,22 @@ void ImageControl::takeOwnSize()
     applyGeometry();
 }
 
-void ImageControl::setLeftTwips(double twips) { moveTwips(twips, m_top, m_width, m_height); }
-void ImageControl::setTopTwips(double twips) { moveTwips(m_left, twips, m_width, m_height); }
-void ImageControl::setWidthTwips(double twips) { moveTwips(m_left, m_top, twips, m_height); }
-void ImageControl::setHeightTwips(double twips) { moveTwips(m_left, m_top, m_width, twips); }
+void ImageControl::setLeftTwips(double twips)
+{
+    moveTwips(twips, m_top, m_width, m_height);
+}
+void ImageControl::setTopTwips(double twips)
+{
+    moveTwips(m_left, twips, m_width, m_height);
+}
+void ImageControl::setWidthTwips(double twips)
+{
+    moveTwips(m_left, m_top, twips, m_height);
+}
+void ImageControl::setHeightTwips(double twips)
+{
+    moveTwips(m_left, m_top, m_width, twips);
+}
 
 void ImageControl::moveTwips(double left, double top, double width, double height)
 {

@@ -10,6 +10,21 @@ class QPainter;
 
 namespace platform {
 
+// How a picture control of some size in twips maps onto the screen's device
+// pixels, taken from one: a plain value that a worker thread may use.
+struct PictureScale
+{
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+    int frameExtent = 0; // pixels the control's frame adds to each direction
+    qreal devicePixelRatio = 1;
+
+    // The device pixels a picture is drawn into when the control is this
+    // large (twips): the control less its frame.
+    QSize devicePixelsFor(QSizeF controlTwips) const;
+    bool operator==(const PictureScale&) const = default;
+};
+
 // Shows a picture at its own size or stretched to the control's size, with
 // an optional one-pixel frame. Position and size are floating-point twips;
 // the widget itself sits on the nearest pixels.
@@ -30,16 +45,13 @@ public:
     int borderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
 
-    // The thin frame's thickness in pixels, on every side of the picture.
-    static constexpr int kFrameWidth = 1;
-    // Pixels the frame adds to the control's width and to its height.
-    int frameExtent() const { return m_borderStyle ? 2 * kFrameWidth : 0; }
     // The size (twips) the control takes for a picture of this many pixels
     // shown at its own size: the picture and its frame.
     QSizeF ownSizeTwips(QSize picturePixels) const;
-    // The pixels a picture is drawn into when the control is this large
-    // (twips): the control less its frame.
-    QSize pictureSizeFor(QSizeF controlTwips) const;
+    // The control's mapping onto the screen's pixels, as it is now.
+    PictureScale pictureScale() const;
+    // Where the picture is drawn, in the control's pixels: inside the frame.
+    QRect pictureRect() const;
 
     double leftTwips() const { return m_left; }
     double topTwips() const { return m_top; }
@@ -69,7 +81,9 @@ protected:
 private:
     void takeOwnSize();
     void applyGeometry();
-    QRect pictureRect() const;
+    // The frame: the only place that knows how thick it is and what it adds.
+    static constexpr int kFrameWidth = 1;
+    int frameExtent() const { return m_borderStyle ? 2 * kFrameWidth : 0; }
     QRect parentArea() const;
     void drawStretched(QPainter& painter, const QRect& target);
     void scalePart(const QRect& target, const QRect& wanted);

@@ -8,6 +8,17 @@ class QKeyEvent;
 // yields its key code first, then its character, when it has one.
 namespace platform {
 
+// Codes the preview and its windows react to.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEsc = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyPageUp = 33;
+constexpr int kKeyPageDown = 34;
+constexpr int kKeyEnd = 35;
+constexpr int kKeyHome = 36;
+constexpr int kCharStop = 's';   // the stop request of the time control
+constexpr int kCharResume = 'q'; // the start request of the time control
+
 // The key code of a pressed key, or 0 for a key the program has no code for.
 // Modifiers other than the keypad flag do not change the code.
 int KeyCodeOf(const QKeyEvent& event);

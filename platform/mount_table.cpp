@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // A mount table of thousands of mounts is a few hundred kilobytes.
-constexpr qsizetype kMaxTableBytes = 4 * 1024 * 1024;
+constexpr qsizetype kMaxTableBytes = qsizetype{4} * 1024 * 1024;
 
 bool isOctal(char c)
 {

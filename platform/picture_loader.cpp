@@ -59,6 +59,13 @@ bool IsUnknownSize(QSize size)
     return size.width() == -1 && size.height() == -1;
 }
 
+// Qt's own bound on a decoded picture, set once for the process before any
+// reader runs on any thread.
+const bool AllocationLimitSet = [] {
+    QImageReader::setAllocationLimit(PictureReader::AllocationLimitMegabytes);
+    return true;
+}();
+
 // libjpeg holds a progressive or multi-scan picture's coefficients whole
 // while it decodes, beside the decoded picture: two bytes a sample, at least
 // half as many bytes as the picture's. Bounded to a quarter of the limit, the
@@ -87,7 +94,6 @@ QSize GifScreenSize(const QByteArray& format, QIODevice& device)
 
 PictureReader::PictureReader(const QString& fileName)
 {
-    QImageReader::setAllocationLimit(AllocationLimitMegabytes);
     if (!openRegularFile(fileName))
         return;
     m_reader.setAutoTransform(true);
@@ -119,8 +125,7 @@ PictureReader::PictureReader(const QString& fileName)
 
 bool PictureReader::openRegularFile(const QString& fileName)
 {
-    struct stat info;
-    const int fd = OpenRegularFile(fileName, &info, &m_error);
+    const int fd = OpenRegularFile(fileName, &m_fileStatus, &m_error);
     if (fd < 0)
         return false;
     if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QString>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -40,6 +41,11 @@ public:
     // Own size in pixels, orientation applied; invalid when unreadable.
     QSize ownSize() const { return m_ownSize; }
 
+    // Whether the file was opened, and what it was then: a picture read from
+    // it is of that file as it was.
+    bool opened() const { return m_file.isOpen(); }
+    const struct stat& fileStatus() const { return m_fileStatus; }
+
     // The picture at its own size, or decoded at decodeSize (pixels) when
     // that is valid and not larger. The picture's own size stays ownSize().
     LoadResult read(QSize decodeSize = QSize(), Colours colours = Colours::Screen);
@@ -60,6 +66,7 @@ private:
     QImageReader m_reader;
     QSize m_ownSize;
     QString m_error;
+    struct stat m_fileStatus = {};
 };
 
 // The whole picture at its own size.

@@ -35,6 +35,13 @@ int OpenRegularFile(const QString& fileName, struct stat* info, QString* error)
     return fd;
 }
 
+bool Unchanged(const struct stat& before, const struct stat& after)
+{
+    return before.st_dev == after.st_dev && before.st_ino == after.st_ino &&
+           before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+}
+
 bool WriteAll(int fd, QByteArrayView bytes)
 {
     qsizetype done = 0;

@@ -16,6 +16,9 @@ namespace platform {
 // its status in *info; or -1 with the reason in *error.
 int OpenRegularFile(const QString& fileName, struct stat* info, QString* error);
 
+// The same file, unchanged: device, inode, size and modification time agree.
+bool Unchanged(const struct stat& before, const struct stat& after);
+
 // Writes all of bytes, going on after partial writes; false on any error.
 bool WriteAll(int fd, QByteArrayView bytes);
 

@@ -28,7 +28,7 @@ struct Trash
 // The user's data folder: $XDG_DATA_HOME, or ~/.local/share without it.
 QByteArray dataHome()
 {
-    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    QByteArray data = qgetenv("XDG_DATA_HOME");
     if (data.startsWith('/'))
         return data;
     const QByteArray home = qgetenv("HOME");

@@ -37,13 +37,18 @@ double TwipsPerPixelY(const QWidget* on)
     return 1440.0 / logicalDpi(false, on);
 }
 
+int TwipsToPixels(double twips, double twipsPerPixel)
+{
+    return static_cast<int>(RoundHalfEven(twips / twipsPerPixel));
+}
+
 int TwipsToPixelsX(double twips, const QWidget* on)
 {
-    return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelX(on)));
+    return TwipsToPixels(twips, TwipsPerPixelX(on));
 }
 int TwipsToPixelsY(double twips, const QWidget* on)
 {
-    return static_cast<int>(RoundHalfEven(twips / TwipsPerPixelY(on)));
+    return TwipsToPixels(twips, TwipsPerPixelY(on));
 }
 double PixelsToTwipsX(double pixels, const QWidget* on)
 {

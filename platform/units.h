@@ -18,6 +18,8 @@ long long RoundHalfEven(double value);
 double TwipsPerPixelX(const QWidget* on = nullptr);
 double TwipsPerPixelY(const QWidget* on = nullptr);
 
+// Nearest pixel, halves to the even neighbour.
+int TwipsToPixels(double twips, double twipsPerPixel);
 int TwipsToPixelsX(double twips, const QWidget* on = nullptr);
 int TwipsToPixelsY(double twips, const QWidget* on = nullptr);
 double PixelsToTwipsX(double pixels, const QWidget* on = nullptr);

@@ -1,52 +1,45 @@
 #include "app/form1.h"
-#include "app/program.h"
+#include "app/module1.h"
 #include "platform/file_list_box.h"
 #include "platform/image_control.h"
 #include "platform/key_codes.h"
 #include "platform/mouse_codes.h"
 #include "platform/units.h"
-#include "preview/fitting.h"
 #include "preview/page_step.h"
+#include "preview/slide_show_engine.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 
 void Form1::KeyProc(int key)
 {
-    Module1& state = m_program.module1;
     switch (key) {
-    case 115: // "s"
-    case 83:  // "S"
-    case 36:  // Home, or "$"
-        state.SavedTimeControl = state.TimeControlOn;
-        state.TimeControlOn = 0;
-        ApplyTimeControl();
-        lblAngehalten->show();
+    case platform::kCharStop:
+    case 'S':
+    case platform::kKeyHome: // or "$"
+        m_slideShow->requestStop();
         break;
-    case 113: // "q"
-    case 81:  // "Q"
-    case 35:  // End, or "#"
-        state.SavedTimeControl = state.TimeControlOn;
-        state.TimeControlOn = 1;
-        ApplyTimeControl();
-        lblAngehalten->hide();
+    case platform::kCharResume:
+    case 'Q':
+    case platform::kKeyEnd: // or "#"
+        m_slideShow->requestStart();
         break;
-    case 32: { // Space: switch full screen / normal window and refill with the new cells
-        if (windowState().testFlag(Qt::WindowMaximized))
-            Normalbild();
-        else
-            Vollbild();
-        const QRectF outer = platform::GeometryTwips(this);
-        TileHeight = preview::CellLength(outer.height(), TilesPerSide);
-        TileWidth = preview::CellLength(outer.width(), TilesPerSide);
-        Timer1_Timer();
+    case platform::kKeySpace: { // full screen / normal window, and refill with the new cells
+        {
+            const auto hold = m_slideShow->holdTicks(); // while the window manager resizes
+            if (windowState().testFlag(Qt::WindowMaximized))
+                Normalbild();
+            else
+                Vollbild();
+        }
+        m_slideShow->refill(platform::GeometryTwips(this).size());
         break;
     }
-    case 13: // Enter: the tile filled last into the zoom window
-        if (!TimerBusy)
-            VergroesserungsFormLaden(NextTile == 0 ? TileCount - 1 : NextTile - 1);
+    case platform::kKeyEnter: // the tile filled last into the zoom window
+        if (!m_slideShow->tickBusy())
+            VergroesserungsFormLaden(m_slideShow->lastFilledTile());
         break;
-    case 27:
+    case platform::kKeyEsc:
         KeyEsc(key);
         break;
     default:
@@ -54,20 +47,29 @@ void Form1::KeyProc(int key)
     }
 }
 
+void Form1::PauseTimeControl()
+{
+    KeyProc(platform::kCharStop);
+}
+
+void Form1::ResumeTimeControl()
+{
+    if (m_state.SavedTimeControl == 1)
+        KeyProc(platform::kCharResume);
+}
+
 void Form1::Form_KeyDown(int keyCode, int /*shift*/)
 {
     switch (keyCode) {
-    case 33: // Page Up
+    case platform::kKeyPageUp:
         File1->setListIndex(PageUpIndex(File1->listIndex(), File1->listCount()));
-        ApplyTimeControl();
-        Timer1_Timer();
+        m_slideShow->step();
         break;
-    case 34: // Page Down
-        ApplyTimeControl();
-        Timer1_Timer();
+    case platform::kKeyPageDown:
+        m_slideShow->step();
         break;
-    case 35: // End
-    case 36: // Home
+    case platform::kKeyEnd:
+    case platform::kKeyHome:
         KeyProc(keyCode);
         break;
     default:
@@ -85,7 +87,8 @@ void Form1::Form_MouseDown(int button, int /*shift*/, double x, double y)
     if (button == platform::kLeftButton) {
         MouseDownX = static_cast<int>(platform::RoundHalfEven(x));
         MouseDownY = static_cast<int>(platform::RoundHalfEven(y));
-    } else if (button == platform::kRightButton && ImageObj[0]->isVisible() && !TimerBusy) {
+    } else if (button == platform::kRightButton && ImageObj[0]->isVisible() &&
+               !m_slideShow->tickBusy()) {
         AbfrageFormLaden(0);
     }
 }
@@ -101,7 +104,7 @@ void Form1::Form_MouseMove(int buttons, int /*shift*/, double x, double y)
 
 void Form1::ImageObj_MouseDown(int index, int button, int /*shift*/, double, double)
 {
-    if (TimerBusy)
+    if (m_slideShow->tickBusy())
         return;
     if (button == platform::kLeftButton)
         VergroesserungsFormLaden(index);

@@ -1,17 +1,20 @@
 #include "app/form1.h"
-#include "app/program.h"
+#include "app/module1.h"
 #include "platform/auto_size_label.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_caption.h"
 #include "platform/file_list_box.h"
 #include "platform/folder_reading.h"
 #include "platform/image_control.h"
+#include "platform/key_codes.h"
 #include "platform/masked_edit.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
 #include "platform/window_title.h"
+#include "preview/decode_ahead.h"
 #include "preview/fitting.h"
+#include "preview/slide_show_engine.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -21,43 +24,32 @@
 
 namespace {
 
-// Loads a picture file into a tile, fitted into the tile's cell and centred
-// there, and brings the tile to the front. False when the file cannot be read;
-// the tile then keeps its previous picture.
-bool loadIntoTile(Form1& form, int t, const QString& fileName)
+// What tile t of the grid as it is now needs of a picture.
+preview::DecodeTarget targetOf(const Form1& form, int t)
+{
+    const preview::SlideShowEngine& engine = form.slideShow();
+    return {engine.tileWidth(), engine.tileHeight(), engine.tileCount(),
+            form.chkAnpassen->isChecked(), form.ImageObj[t]->pictureScale()};
+}
+
+// Puts a loaded picture into a tile, fitted into the tile's cell and centred
+// there, and brings the tile to the front.
+void placeInTile(Form1& form, int t, const platform::Picture& picture,
+                 const preview::DecodeTarget& target)
 {
     platform::ImageControl* tile = form.ImageObj[t];
+    const preview::SlideShowEngine& engine = form.slideShow();
+    tile->setPicture(picture);
     // The picture's own size is fitted; its frame is the tile's, not the picture's.
-    const auto fit = [&](QSize ownPixels) {
-        return preview::FitPicture(platform::PixelsToTwipsX(ownPixels.width()),
-                                   platform::PixelsToTwipsY(ownPixels.height()), form.TileWidth,
-                                   form.TileHeight, form.TileCount, form.chkAnpassen->isChecked());
-    };
-    platform::PictureReader reader(fileName);
-    // In a grid of several tiles a picture that is shown smaller is decoded
-    // straight at that size, so a large photo never costs a full-size decode.
-    // A single tile keeps the whole picture, which the zoom window shares.
-    QSize decodeSize;
-    if (form.TileCount > 1 && reader.ownSize().isValid()) {
-        const preview::ShownSize shown = fit(reader.ownSize());
-        if (shown.stretch) // at the screen's device pixels
-            decodeSize = tile->pictureSizeFor({shown.width, shown.height}) *
-                         tile->devicePixelRatioF();
-    }
-    const platform::LoadResult loaded = reader.read(decodeSize);
-    if (!loaded.ok())
-        return false;
-    tile->setPicture(loaded.picture);
-    const preview::ShownSize shown = fit(loaded.picture.ownSize());
+    const preview::ShownSize shown = preview::FitIntoCell(picture.ownSize(), target);
     tile->setStretch(shown.stretch);
     // A picture shown at its own size keeps it, and the tile adds its frame around it.
     const QSizeF size = shown.stretch ? QSizeF(shown.width, shown.height)
-                                      : tile->ownSizeTwips(loaded.picture.image().size());
-    const QPointF at = preview::CentreInCell(t, form.TilesPerSide, form.TileWidth, form.TileHeight,
-                                             size.width(), size.height());
+                                      : tile->ownSizeTwips(picture.image().size());
+    const QPointF at = preview::CentreInCell(t, engine.tilesPerSide(), engine.tileWidth(),
+                                             engine.tileHeight(), size.width(), size.height());
     tile->moveTwips(at.x(), at.y(), size.width(), size.height());
     tile->bringToFront();
-    return true;
 }
 
 void setBold(QLabel* label, bool bold)
@@ -85,56 +77,159 @@ void showCaption(Form1& form, int t, const QString& caption)
     }
     label->raise();
     label->show();
-    for (int i = 0; i < form.TileCount; ++i)
+    for (int i = 0; i < form.slideShow().tileCount(); ++i)
         setBold(form.lbl[i], false);
     setBold(label, true);
 }
 
+// The main window as the slide show sees it: its file list, its tiles and
+// captions, its questions and its interval box.
+class TileWindow final : public preview::SlideShowWindow
+{
+public:
+    explicit TileWindow(Form1& form, Module1& state) : m_form(form), m_state(state) {}
+
+    int fileCount() const override { return m_form.File1->listCount(); }
+
+    bool showPicture(int t) override
+    {
+        Form1& form = m_form;
+        platform::FileListBox* files = form.File1;
+        m_state.CurrentFileName = files->list(files->listIndex());
+        const QString caption = TileCaption(files->listIndex(), m_state.CurrentFileName);
+        const QString shownCaption = platform::ShownFileName(caption);
+        form.setWindowTitle(
+            platform::LiteralWindowTitle(shownCaption + QStringLiteral(" - Laden")));
+        platform::ImageControl* tile = form.ImageObj[t];
+        tile->hide();
+        tile->setStretch(false);
+        // The files after this one are decoded while this one is placed, or
+        // while it is shown until the next tick.
+        const preview::DecodeTarget target = targetOf(form, t);
+        m_ahead.prefetch(filesFrom(files->listIndex(), target), target);
+        const platform::LoadResult loaded = m_ahead.load(m_state.CurrentFileName, target);
+        m_ahead.prefetch(filesFrom(files->listIndex() + 1, target), target);
+        if (!loaded.ok()) {
+            const QString failure = shownCaption + QStringLiteral(" - Laden - Fehler");
+            form.setWindowTitle(platform::LiteralWindowTitle(failure));
+            platform::ShowMessage(failure);
+            return false;
+        }
+        placeInTile(form, t, loaded.picture, target);
+        m_state.TileState[t] = 1;
+        form.setWindowTitle(platform::LiteralWindowTitle(shownCaption));
+        showCaption(form, t, caption);
+        tile->show();
+        QCoreApplication::processEvents();
+        if (form.slideShow().tileCount() > 1)
+            form.KopieSetzen(t);
+        return true;
+    }
+
+    bool moveToNextFile() override
+    {
+        platform::FileListBox* files = m_form.File1;
+        const int index = files->listIndex();
+        files->setListIndex(index == files->listCount() - 1 ? 0 : index + 1);
+        return files->listIndex() == 0;
+    }
+
+    bool continueAtFirstFile() override
+    {
+        return !m_form.chkStoppen->isChecked() ||
+               platform::AskYesNo(
+                   QStringLiteral("All pictuers loaded. Continue from the beginning?"),
+                   kProgramTitle);
+    }
+
+    int intervalMilliseconds() override
+    {
+        bool capped = false;
+        const int milliseconds = IntervalMilliseconds(m_form.txtInterval->text(), &capped);
+        if (capped)
+            m_form.txtInterval->setText(QStringLiteral("65"));
+        return milliseconds;
+    }
+
+    void setBusy(bool busy) override
+    {
+        if (busy)
+            m_form.setCursor(Qt::WaitCursor);
+        else
+            m_form.unsetCursor();
+    }
+
+    void forgetAhead() override { m_ahead.clear(); }
+
+private:
+    // The files of the list from position `from` on, as many as are decoded ahead.
+    QStringList filesFrom(int from, const preview::DecodeTarget& target) const
+    {
+        const platform::FileListBox* files = m_form.File1;
+        QStringList names;
+        const int count = files->listCount();
+        for (int k = 0; k < preview::DecodeAhead::maxAhead(target) && count > 0; ++k)
+            names.append(files->list((from + k) % count));
+        return names;
+    }
+
+    Form1& m_form;
+    Module1& m_state;
+    preview::DecodeAhead m_ahead;
+};
+
 } // namespace
+
+void Form1::createSlideShow()
+{
+    m_slideShow =
+        new preview::SlideShowEngine(m_state, std::make_unique<TileWindow>(*this, m_state), this);
+    connect(m_slideShow, &preview::SlideShowEngine::pausedChanged, lblAngehalten,
+            &QLabel::setVisible);
+}
 
 void Form1::cmdStart_Click()
 {
-    Module1& state = m_program.module1;
     if (File1->listCount() == 0) {
         platform::ShowMessage(QStringLiteral("No file in the list"), kProgramTitle);
         return;
     }
-    GridFilledOnce = false;
-    NextTile = 0;
-    LeaveRequested = false;
+    int tilesPerSide = 0;
+    if (optEins->isChecked())
+        tilesPerSide = 1;
+    else if (optVier->isChecked())
+        tilesPerSide = 2;
+    else if (optSechzehn->isChecked())
+        tilesPerSide = 4;
+    else if (opt64->isChecked())
+        tilesPerSide = 8;
+    m_slideShow->launch(tilesPerSide);
     if (txtInterval->text().isEmpty())
         txtInterval->setText(QStringLiteral("0"));
     for (platform::ImageControl* tile : ImageObj)
         tile->setBorderStyle(chkBilderrahmen->isChecked() ? 1 : 0);
-    state.TimeControlOn = chkZeitsteuerung->isChecked() ? 1 : 0;
-    if (optEins->isChecked())
-        TilesPerSide = 1;
-    else if (optVier->isChecked())
-        TilesPerSide = 2;
-    else if (optSechzehn->isChecked())
-        TilesPerSide = 4;
-    else if (opt64->isChecked())
-        TilesPerSide = 8;
-    TileCount = TilesPerSide * TilesPerSide;
+    m_state.TimeControlOn = chkZeitsteuerung->isChecked() ? 1 : 0;
     Elemente(false);
-    if (chkVollbild->isChecked())
-        Vollbild();
-    else
-        Normalbild();
-    const QRectF outer = platform::GeometryTwips(this);
-    TileHeight = preview::CellLength(outer.height(), TilesPerSide);
-    TileWidth = preview::CellLength(outer.width(), TilesPerSide);
-    state.PicturePath = File1->path();
-    if (!state.PicturePath.endsWith(QLatin1Char('/')))
-        state.PicturePath += QLatin1Char('/');
-    state.PictureDrive = Drive1->drive();
+    {
+        // No tick may place pictures while the window manager resizes the window.
+        const auto hold = m_slideShow->holdTicks();
+        if (chkVollbild->isChecked())
+            Vollbild();
+        else
+            Normalbild();
+    }
+    m_slideShow->setCells(platform::GeometryTwips(this).size());
+    m_state.PicturePath = File1->path();
+    if (!m_state.PicturePath.endsWith(QLatin1Char('/')))
+        m_state.PicturePath += QLatin1Char('/');
+    m_state.PictureDrive = Drive1->drive();
     // Picture files are opened by their bare names from here on; a folder
     // gone since it was listed must not leave them resolving elsewhere.
-    if (!platform::SetCurrentFolder(state.PicturePath)) {
+    if (!platform::SetCurrentFolder(m_state.PicturePath)) {
         platform::ShowMessage(
             QStringLiteral("Cannot open the folder \"%1\".")
-                .arg(platform::ShownFileName(QDir::toNativeSeparators(state.PicturePath))));
-        KeyEsc(27);
+                .arg(platform::ShownFileName(QDir::toNativeSeparators(m_state.PicturePath))));
+        KeyEsc(platform::kKeyEsc);
         return;
     }
     HideImages();
@@ -142,73 +237,32 @@ void Form1::cmdStart_Click()
     Timer1_Timer();
 }
 
+void Form1::Unload()
+{
+    // The slide show ends with its window; the help window may keep the
+    // program running.
+    m_slideShow->leave();
+    close();
+}
+
 void Form1::Timer1_Timer()
 {
-    if (TimerBusy)
-        return;
-    TimerBusy = true;
-    Module1& state = m_program.module1;
-    // A list whose files all fail would otherwise show one failure box after
-    // another for ever; after a whole round of failures the show stops.
-    int failuresInARow = 0;
-    bool loadNextNow = false;
-    setCursor(Qt::WaitCursor);
-    do {
-        loadNextNow = false;
-        QCoreApplication::processEvents();
-        // Nothing to show once the list has lost its last file (deleted from
-        // the action window, say); there is no name to load.
-        if (LeaveRequested || File1->listCount() == 0)
-            break;
+    m_slideShow->tick();
+}
 
-        state.CurrentFileName = File1->list(File1->listIndex());
-        const QString caption = TileCaption(File1->listIndex(), state.CurrentFileName);
-        const QString shownCaption = platform::ShownFileName(caption);
-        setWindowTitle(platform::LiteralWindowTitle(shownCaption + QStringLiteral(" - Laden")));
-        const int t = NextTile;
-        platform::ImageControl* tile = ImageObj[t];
-        tile->hide();
-        tile->setStretch(false);
-        if (loadIntoTile(*this, t, state.CurrentFileName)) {
-            failuresInARow = 0;
-            state.TileState[t] = 1;
-            setWindowTitle(platform::LiteralWindowTitle(shownCaption));
-            showCaption(*this, t, caption);
-            tile->show();
-            QCoreApplication::processEvents();
-            if (TileCount > 1)
-                KopieSetzen(t);
-            if (++NextTile >= TileCount) {
-                NextTile = 0;
-                GridFilledOnce = true;
-            }
-            loadNextNow = !GridFilledOnce;
-        } else {
-            ++failuresInARow;
-            const QString failure = shownCaption + QStringLiteral(" - Laden - Fehler");
-            setWindowTitle(platform::LiteralWindowTitle(failure));
-            platform::ShowMessage(failure);
-            loadNextNow = true;
-        }
+void Form1::ApplyTimeControl()
+{
+    m_slideShow->applyTimeControl();
+}
 
-        const int count = File1->listCount();
-        File1->setListIndex(File1->listIndex() == count - 1 ? 0 : File1->listIndex() + 1);
-        if (failuresInARow > 0 && failuresInARow >= count) {
-            KeyProc('s');
-            break;
-        }
-        if (File1->listIndex() == 0 && (state.TimeControlOn == 1 || !GridFilledOnce) &&
-            chkStoppen->isChecked() &&
-            !platform::AskYesNo(QStringLiteral("All pictuers loaded. Continue from the beginning?"),
-                                kProgramTitle)) {
-            KeyProc('s');
-            loadNextNow = false;
-        }
-    } while (loadNextNow && lblAngehalten->isHidden());
-    unsetCursor();
-    QCoreApplication::processEvents();
-    ApplyTimeControl();
-    TimerBusy = false;
+const preview::SlideShowEngine& Form1::slideShow() const
+{
+    return *m_slideShow;
+}
+
+preview::SlideShowEngine& Form1::slideShow()
+{
+    return *m_slideShow;
 }
 
 void Form1::chkZeitsteuerung_Click()

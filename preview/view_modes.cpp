@@ -5,17 +5,17 @@
 #include "platform/file_list_box.h"
 #include "platform/frame_box.h"
 #include "platform/image_control.h"
+#include "platform/key_codes.h"
 #include "platform/masked_edit.h"
-#include "platform/timer.h"
 #include "platform/units.h"
 #include "platform/window_state.h"
+#include "preview/slide_show_engine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 
 void Form1::Elemente(bool show)
 {
@@ -29,7 +29,6 @@ void Form1::Elemente(bool show)
          std::initializer_list<QWidget*>{cmdStart, cmdEnde, cmdMinimieren, cmdHilfe, Label1,
                                          lblTitel, lblAnzFiles, lblAnfangenMit})
         control->setVisible(show);
-    lblAngehalten->hide();
     const bool intervalShown = show && chkZeitsteuerung->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{lblInterval, lblInterval2, txtInterval})
         control->setVisible(intervalShown);
@@ -43,10 +42,9 @@ void Form1::Elemente(bool show)
 
 void Form1::KeyEsc(int key)
 {
-    if (key != 27)
+    if (key != platform::kKeyEsc)
         return;
-    Timer1->setEnabled(false);
-    LeaveRequested = true;
+    m_slideShow->leave();
     HideImages();
     Elemente(true);
 }
@@ -55,7 +53,7 @@ void Form1::Vollbild()
 {
     HideImages();
     Hidelbls();
-    switchWindowState(Qt::WindowMaximized);
+    platform::SetWindowState(this, Qt::WindowMaximized);
     chkVollbild->setChecked(true); // runs the box's click handler once more if it changed
 }
 
@@ -63,16 +61,8 @@ void Form1::Normalbild()
 {
     HideImages();
     Hidelbls();
-    switchWindowState(Qt::WindowNoState);
+    platform::SetWindowState(this, Qt::WindowNoState);
     chkVollbild->setChecked(false);
-}
-
-void Form1::switchWindowState(Qt::WindowState state)
-{
-    // Waiting for the window manager lets events run; a timer tick must not
-    // start then and place pictures in cells of the old size.
-    const QScopedValueRollback<bool> noTick(TimerBusy, true);
-    platform::SetWindowState(this, state);
 }
 
 void Form1::HideImages()

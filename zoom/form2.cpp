@@ -1,6 +1,6 @@
 #include "zoom/form2.h"
 
-#include "app/program.h"
+#include "app/form1.h"
 #include "platform/controls.h"
 #include "platform/image_control.h"
 #include "platform/key_codes.h"
@@ -26,8 +26,8 @@ double largestSideTwips()
 
 } // namespace
 
-Form2::Form2(Program& program)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program)
+Form2::Form2(Form1& mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form2"));
     platform::SetBackground(this, kBackground);
@@ -50,7 +50,7 @@ void Form2::Load(const platform::Picture& picture)
     Image1->setStretch(false);
     Image1->setPicture(picture);
 
-    const Form1& main = m_program.form1;
+    const Form1& main = m_mainWindow;
     const QRectF outer = platform::GeometryTwips(&main);
     platform::SetGeometryTwips(this, outer.left(), outer.top(), outer.width(), outer.height());
     setWindowState(main.windowState());
@@ -75,14 +75,8 @@ void Form2::closeEvent(QCloseEvent* event)
     m_loaded = false;
     Image1->setPicture({}); // a picture read again for the zoom can be large
     Image1->hide();
-    m_program.form1.activateWindow(); // the preview takes the keys again
-    ResumeTimeControl();
-}
-
-void Form2::ResumeTimeControl()
-{
-    if (m_program.module1.SavedTimeControl == 1)
-        m_program.form1.KeyProc(113); // "q"
+    m_mainWindow.activateWindow(); // the preview takes the keys again
+    m_mainWindow.ResumeTimeControl();
 }
 
 void Form2::ZurueckZuForm1()

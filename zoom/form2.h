@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Program;
+class Form1;
 
 namespace platform {
 class ImageControl;
@@ -12,11 +12,18 @@ class Picture;
 // The zoom window: one tile's picture alone, laid over the main window,
 // enlarged and shrunk about its centre and moved by keys or by dragging.
 // The slide show's time control stays paused while it is open.
+//
+// Glossary of the German names:
+//   BildMitte          picture centre: records the centre of Image1
+//   BildHLT            height, left, top: sizes Image1 about the recorded centre
+//   BildVergroessern   enlarge the picture
+//   BildVerkleinern    shrink the picture
+//   ZurueckZuForm1     back to the main window: closes this one
 class Form2 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form2(Program& program);
+    explicit Form2(Form1& mainWindow);
 
     // Lays the window over the main window, with its window state, and shows
     // the picture in it; the picture is centred at its own size once the
@@ -25,10 +32,6 @@ public:
     // Closes the window; the time control runs again if it ran before it opened.
     void Unload();
     bool isLoaded() const { return m_loaded; }
-
-    // The start request of the time control when the latest stop or start
-    // request found it running: the end of a pause the zoom window made.
-    void ResumeTimeControl();
 
     void BildMitte();
     void BildHLT();
@@ -57,7 +60,7 @@ private:
     void zoomBy(double factor);
     void moveBy(double dx, double dy);
 
-    Program& m_program;
+    Form1& m_mainWindow;
     bool m_loaded = false;
     // Twips. The centre is recorded before a size change; the proportion
     // (height / width) when the picture is first shown, 0 until then.

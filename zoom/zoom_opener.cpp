@@ -1,10 +1,11 @@
 #include "app/form1.h"
-#include "app/program.h"
+#include "app/module1.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_caption.h"
 #include "platform/image_control.h"
 #include "platform/message_box.h"
 #include "platform/picture_loader.h"
+#include "zoom/form2.h"
 
 namespace {
 
@@ -21,16 +22,15 @@ void Form1::VergroesserungsFormLaden(int index)
 {
     if (index < 0 || index >= kTiles)
         return;
-    const Module1& state = m_program.module1;
-    Form2& zoomWindow = m_program.form2;
+    Form2& zoomWindow = *m_zoomWindow;
     // Opened again while open (the main window was brought to the front):
     // close first, so that its pause ends before the new one begins.
     if (zoomWindow.isLoaded())
         zoomWindow.ZurueckZuForm1();
 
     const platform::Picture& tilePicture = ImageObj[index]->picture();
-    if (state.TileState[index] == 1 && holdsWholePicture(tilePicture)) {
-        KeyProc(115); // "s": pause the slide show while the window is open
+    if (m_state.TileState[index] == 1 && holdsWholePicture(tilePicture)) {
+        PauseTimeControl(); // while the window is open
         zoomWindow.Load(tilePicture);
         return;
     }
@@ -39,12 +39,12 @@ void Form1::VergroesserungsFormLaden(int index)
     const QString name = FileNameFromCaption(platform::FileCaption(lbl[index]));
     if (name.isEmpty())
         return;
-    KeyProc(115);
+    PauseTimeControl();
     const platform::LoadResult loaded = platform::LoadPicture(name);
     if (!loaded.ok()) {
         // The file went away or changed since it was listed.
         platform::ShowMessage(platform::ShownFileName(name) + QStringLiteral(" error"));
-        zoomWindow.ResumeTimeControl();
+        ResumeTimeControl();
         return;
     }
     zoomWindow.Load(loaded.picture);

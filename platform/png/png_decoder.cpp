@@ -9,7 +9,7 @@ namespace {
 
 // Colour profiles are the largest chunks read before the pixels; a few
 // megabytes at most.
-constexpr png_alloc_size_t MaxChunkBytes = 16 * 1024 * 1024;
+constexpr png_alloc_size_t MaxChunkBytes = png_alloc_size_t{16} * 1024 * 1024;
 constexpr png_uint_32 MaxStoredChunks = 64;
 // Text and suggested palettes are of no use here and may be large or many.
 constexpr png_byte IgnoredChunks[] = "tEXt\0zTXt\0iTXt\0sPLT";

@@ -19,7 +19,7 @@ std::optional<QByteArray> Gunzip(QByteArrayView bytes, qint64 maxBytes)
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = uInt(qMin<qsizetype>(bytes.size(), std::numeric_limits<uInt>::max()));
     QByteArray inflated;
-    constexpr qsizetype Chunk = 64 * 1024;
+    constexpr qsizetype Chunk = qsizetype{64} * 1024;
     int status = Z_OK;
     while (status == Z_OK) {
         if (inflated.size() > maxBytes)

@@ -13,7 +13,7 @@ namespace {
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr int PlaceableHeaderBytes = 22;
 constexpr int StandardHeaderBytes = 18;
-constexpr int RecordHeaderWords = 3; // size (two words) and function
+constexpr int RecordHeaderBytes = 6; // size (two words) and function
 // Deeper nesting than this is no drawing but an attempt to exhaust memory.
 constexpr int MaxSaveDepth = 256;
 // All bitmaps of one metafile together, in pixels (a quarter of a gigabyte
@@ -189,13 +189,13 @@ private:
         if (!parseHeader(at))
             return;
         for (int index = 0; at < m_bytes.size(); ++index) {
-            if (m_bytes.size() - at < RecordHeaderWords * 2) {
+            if (m_bytes.size() - at < RecordHeaderBytes) {
                 fail(QStringLiteral("record %1 truncated").arg(index));
                 return;
             }
             const qint64 sizeBytes = qint64(headerDoubleWord(at)) * 2;
             const quint16 function = headerWord(at + 4);
-            if (sizeBytes < RecordHeaderWords * 2) {
+            if (sizeBytes < RecordHeaderBytes) {
                 fail(QStringLiteral("record %1 has size %2").arg(index).arg(sizeBytes / 2));
                 return;
             }
@@ -337,7 +337,7 @@ private:
             colour = palette->colours.at(index);
             return true;
         }
-        colour = QColor(colourRef & 0xFF, (colourRef >> 8) & 0xFF, (colourRef >> 16) & 0xFF);
+        colour = QColor(quint8(colourRef), quint8(colourRef >> 8), quint8(colourRef >> 16));
         return true;
     }
 
@@ -501,7 +501,7 @@ private:
             return true;
         PaletteObject palette;
         palette.colours.reserve(count);
-        for (int i = 0; i < count; ++i)
+        for (qsizetype i = 0; i < count; ++i)
             palette.colours.append(QColor(quint8(entries[i * 4]), quint8(entries[i * 4 + 1]),
                                           quint8(entries[i * 4 + 2])));
         return createObject(std::move(palette));

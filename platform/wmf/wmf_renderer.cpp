@@ -28,9 +28,6 @@ constexpr int AlignBaseline = 0x18;
 constexpr int DefaultFontHeight = 12;
 // Letters taller than this (pixels) could only be clipped away, at great cost.
 constexpr double MaxFontPixels = 16384;
-// Painting more pixels than this (an 8000 x 6000 picture forty times over,
-// a second or two of work) is no drawing but an attempt to hold the program up.
-constexpr double MaxPaintedPixels = 2e9;
 
 QPen PenFrom(const PenObject& pen)
 {
@@ -104,16 +101,16 @@ public:
         applyMapping();
     }
 
-    bool play()
+    bool play(double paintBudget)
     {
         for (const Command& command : m_metafile.commands) {
             std::visit([this](const auto& c) { run(c); }, command);
-            if (m_paintedPixels > MaxPaintedPixels)
+            if (m_paintedPixels > paintBudget)
                 break;
         }
         // A metafile may end without restoring what it saved; the painter must not.
         run(RestoreDc{int(m_saved.size())});
-        return m_paintedPixels <= MaxPaintedPixels;
+        return m_paintedPixels <= paintBudget;
     }
 
 private:
@@ -415,12 +412,12 @@ private:
 
 } // namespace
 
-bool Render(const Metafile& metafile, QImage& image)
+bool Render(const Metafile& metafile, QImage& image, double paintBudget)
 {
     if (image.isNull() || metafile.ownSize().isEmpty())
         return false;
     Player player(metafile, image);
-    return player.play();
+    return player.play(paintBudget);
 }
 
 } // namespace platform::wmf

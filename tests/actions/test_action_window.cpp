@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_list_box.h"
@@ -7,9 +6,12 @@
 #include "platform/picture_loader.h"
 #include "platform/run_environment.h"
 #include "platform/timer.h"
-#include "test_files.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "shown_text.h"
+#include "test_files.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,11 +107,12 @@ private:
     void answerSaveDialog(const QString& path,
                           QMessageBox::StandardButton replace = QMessageBox::NoButton);
     void cancelSaveDialog();
-    QString picture(const QString& name) const { return m_pictures->filePath(name); }
+    QString picture(const QString& name) const { return m_viewer->path(name); }
+    Program& program() { return m_viewer->program(); }
 
-    QString m_originalFolder;
-    std::unique_ptr<QTemporaryDir> m_pictures;
-    std::unique_ptr<Program> m_program;
+    QByteArray m_originalDataHome;
+    std::unique_ptr<QTemporaryDir> m_dataHome;
+    std::unique_ptr<ViewerFixture> m_viewer;
     std::unique_ptr<ModalAnswerer> m_answerer;
     QList<Question> m_questions;
     QString m_dialogFolder;
@@ -118,23 +121,25 @@ private:
 
 void TestActionWindow::initTestCase()
 {
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-    m_originalFolder = QDir::currentPath();
+    m_originalDataHome = qgetenv("XDG_DATA_HOME");
 }
 
 void TestActionWindow::init()
 {
-    m_pictures = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_pictures->isValid());
+    // A data folder of its own, with no trash yet, so that the real trash
+    // code runs (and has to make the trash) in every test.
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataHome->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
+
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
     testpictures::Write(picture(QStringLiteral("a.bmp")), QSize(40, 30), Qt::red);
     testpictures::Write(picture(QStringLiteral("b.bmp")), QSize(20, 10), Qt::green);
-    // Picture names are bare and resolve against the current folder.
-    QDir::setCurrent(m_pictures->path());
 
-    m_program = std::make_unique<Program>();
-    Form1& form1 = m_program->form1;
+    Form1& form1 = m_viewer->form1();
     form1.chkVollbild->setChecked(false);
-    form1.Load();
+    m_viewer->load();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QCOMPARE(form1.File1->listCount(), 2);
     form1.Elemente(false);
@@ -151,22 +156,23 @@ void TestActionWindow::init()
 
 void TestActionWindow::cleanup()
 {
-    QCOMPARE(m_answerer->pending(), 0);
+    const int pending = m_answerer ? m_answerer->pending() : 0;
     m_answerer.reset();
-    m_program.reset();
-    QDir::setCurrent(m_originalFolder);
-    m_pictures.reset();
+    m_viewer.reset();
     QGuiApplication::clipboard()->clear();
+    qputenv("XDG_DATA_HOME", m_originalDataHome);
+    m_dataHome.reset();
+    QCOMPARE(pending, 0);
 }
 
 void TestActionWindow::openOnTile0(int timeControlOn)
 {
-    Form1& form1 = m_program->form1;
-    m_program->module1.TimeControlOn = timeControlOn;
+    Form1& form1 = program().form1;
+    program().module1.TimeControlOn = timeControlOn;
     form1.ApplyTimeControl();
     form1.AbfrageFormLaden(0);
-    QVERIFY(m_program->form3.isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(&m_program->form3));
+    QVERIFY(program().form3.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&program().form3));
 }
 
 void TestActionWindow::answerQuestion(QMessageBox::StandardButton button)
@@ -218,8 +224,8 @@ void TestActionWindow::cancelSaveDialog()
 
 void TestActionWindow::opensCentredWithItsControls()
 {
-    Form1& form1 = m_program->form1;
-    Form3& form3 = m_program->form3;
+    Form1& form1 = program().form1;
+    Form3& form3 = program().form3;
     // An odd difference of widths and heights (pixels) centres on a half
     // pixel, 223.5 and 147.5, which lands on the even neighbours.
     form1.setGeometry(140, 51, 530, 447);
@@ -231,7 +237,7 @@ void TestActionWindow::opensCentredWithItsControls()
     QCOMPARE(form3.minimumSize(), form3.maximumSize());
     QVERIFY(form3.windowTitle().trimmed().isEmpty());
     QVERIFY(!form1.isEnabled());
-    QCOMPARE(m_program->module1.ActionFileName, QStringLiteral("[1] a.bmp"));
+    QCOMPARE(program().module1.ActionFileName, QStringLiteral("[1] a.bmp"));
     QCOMPARE(form3.lblImage->text(), QStringLiteral("[1] a.bmp"));
     QCOMPARE(form3.lblImage->geometry(), QRect(48, 16, 267, 25));
     QVERIFY(form3.lblImage->font().bold());
@@ -262,9 +268,9 @@ void TestActionWindow::opensCentredWithItsControls()
     QTRY_COMPARE(QApplication::focusWidget(), form3.cmdAbbrechen);
 
     // The time control is paused while the window is open.
-    QCOMPARE(m_program->module1.TimeControlOn, 0);
-    QCOMPARE(m_program->module1.SavedTimeControl, 1);
-    QVERIFY(!form1.Timer1->isEnabled());
+    QCOMPARE(program().module1.TimeControlOn, 0);
+    QCOMPARE(program().module1.SavedTimeControl, 1);
+    QVERIFY(!form1.slideShow().timer().isEnabled());
     QVERIFY(!form1.lblAngehalten->isHidden());
 }
 
@@ -285,8 +291,8 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
 {
     QFETCH(Closing, way);
     QFETCH(int, timeControlOn);
-    Form1& form1 = m_program->form1;
-    Form3& form3 = m_program->form3;
+    Form1& form1 = program().form1;
+    Form3& form3 = program().form3;
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     openOnTile0(timeControlOn);
 
@@ -313,8 +319,8 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
     QVERIFY(!form3.isVisible());
     QVERIFY(form1.isEnabled());
     QTRY_VERIFY(form1.isActiveWindow());
-    QCOMPARE(m_program->module1.TimeControlOn, timeControlOn);
-    QCOMPARE(form1.Timer1->isEnabled(), timeControlOn == 1);
+    QCOMPARE(program().module1.TimeControlOn, timeControlOn);
+    QCOMPARE(form1.slideShow().timer().isEnabled(), timeControlOn == 1);
     QCOMPARE(form1.lblAngehalten->isHidden(), timeControlOn == 1);
     // A No answer leaves file and clipboard alone.
     QCOMPARE(ContentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
@@ -329,15 +335,15 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
     form1.KeyProc(115);
     form3.close();
     form3.windowHandle()->close();
-    QCOMPARE(m_program->module1.TimeControlOn, 0);
+    QCOMPARE(program().module1.TimeControlOn, 0);
 }
 
 void TestActionWindow::deleteMovesThePictureToTheTrash()
 {
-    Form1& form1 = m_program->form1;
+    Form1& form1 = program().form1;
     openOnTile0();
     answerQuestion(QMessageBox::Yes);
-    m_program->form3.cmdLoeschen->click();
+    program().form3.cmdLoeschen->click();
 
     QCOMPARE(m_questions.size(), 1);
     QCOMPARE(m_questions[0].text, QStringLiteral("a.bmp delete?"));
@@ -349,20 +355,18 @@ void TestActionWindow::deleteMovesThePictureToTheTrash()
     const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash");
     QVERIFY(QFileInfo::exists(trash + QStringLiteral("/files/a.bmp")));
     QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/a.bmp.trashinfo")));
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_viewer->folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("b.bmp")});
-    QFile::remove(trash + QStringLiteral("/files/a.bmp"));
-    QFile::remove(trash + QStringLiteral("/info/a.bmp.trashinfo"));
 
     // The window closed; the tile keeps its picture and the file list, read
     // again on activation, drops the file.
-    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(!program().form3.isVisible());
     QVERIFY(form1.isEnabled());
     QVERIFY(!form1.ImageObj[0]->isHidden());
     QVERIFY(!form1.ImageObj[0]->picture().isNull());
     QTRY_COMPARE(form1.File1->listCount(), 1);
     QCOMPARE(form1.File1->list(0), QStringLiteral("b.bmp"));
-    QCOMPARE(m_program->module1.TimeControlOn, 1);
+    QCOMPARE(program().module1.TimeControlOn, 1);
 }
 
 void TestActionWindow::deleteOfAFileAlreadyGoneShowsAnError()
@@ -371,14 +375,14 @@ void TestActionWindow::deleteOfAFileAlreadyGoneShowsAnError()
     QVERIFY(QFile::remove(picture(QStringLiteral("a.bmp"))));
     answerQuestion(QMessageBox::Yes);
     m_answerer->answerMessage(QMessageBox::Ok);
-    m_program->form3.cmdLoeschen->click();
+    program().form3.cmdLoeschen->click();
 
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->seen()[0].text, QStringLiteral("a.bmp error"));
     QCOMPARE(m_answerer->seen()[0].title, QStringLiteral("Viewer"));
-    QVERIFY(m_program->form3.isVisible());
-    QVERIFY(!m_program->form1.isEnabled());
-    QCOMPARE(m_program->module1.TimeControlOn, 0);
+    QVERIFY(program().form3.isVisible());
+    QVERIFY(!program().form1.isEnabled());
+    QCOMPARE(program().module1.TimeControlOn, 0);
 }
 
 void TestActionWindow::deleteWithoutATrashAsksAgain_data()
@@ -395,13 +399,11 @@ void TestActionWindow::deleteWithoutATrashAsksAgain()
     const QString dataHome = picture(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(dataHome));
     WriteFile(dataHome + QStringLiteral("/Trash"), "not a folder");
-    const QByteArray originalDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
     openOnTile0();
     answerQuestion(QMessageBox::Yes);
     answerQuestion(answer);
-    m_program->form3.cmdLoeschen->click();
-    qputenv("XDG_DATA_HOME", originalDataHome);
+    program().form3.cmdLoeschen->click();
 
     QCOMPARE(m_questions.size(), 2);
     QCOMPARE(m_questions[1].text,
@@ -410,7 +412,7 @@ void TestActionWindow::deleteWithoutATrashAsksAgain()
     QVERIFY(m_questions[1].noPreselected);
     const bool deleted = answer == QMessageBox::Yes;
     QCOMPARE(QFileInfo::exists(picture(QStringLiteral("a.bmp"))), !deleted);
-    QCOMPARE(m_program->form3.isVisible(), !deleted);
+    QCOMPARE(program().form3.isVisible(), !deleted);
     QCOMPARE(ContentsOf(dataHome + QStringLiteral("/Trash")), QByteArray("not a folder"));
 }
 
@@ -418,7 +420,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
 {
     // Two names that show alike: one holds a byte that is no text, the other
     // the replacement character that shows for it.
-    const QByteArray folder = QFile::encodeName(m_pictures->path());
+    const QByteArray folder = QFile::encodeName(m_viewer->folder());
     const QByteArray noText = folder + "/x\xff.bmp";
     const QByteArray replacement = folder + "/x\xef\xbf\xbd.bmp";
     testpictures::Write(picture(QStringLiteral("one.bmp")), QSize(30, 20), Qt::blue);
@@ -432,8 +434,8 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
     const QByteArray replacementBytes = ContentsOf(QFile::decodeName(replacement));
 
     // The slide show puts a.bmp, b.bmp and both into the four tiles.
-    Form1& form1 = m_program->form1;
-    QVERIFY(form1.File1->setPath(m_pictures->path()));
+    Form1& form1 = program().form1;
+    QVERIFY(form1.File1->setPath(m_viewer->folder()));
     form1.optVier->setChecked(true);
     form1.chkZeitsteuerung->setChecked(false);
     form1.chkStoppen->setChecked(false);
@@ -448,26 +450,26 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
     // The zoom window reads each tile's own file again.
     for (const auto& [tile, size] : {std::pair{2, QSize(30, 20)}, std::pair{3, QSize(10, 12)}}) {
         form1.VergroesserungsFormLaden(tile);
-        QVERIFY(m_program->form2.isVisible());
-        QCOMPARE(m_program->form2.Image1->picture().image().size(), size);
-        m_program->form2.ZurueckZuForm1();
+        QVERIFY(program().form2.isVisible());
+        QCOMPARE(program().form2.Image1->picture().image().size(), size);
+        program().form2.ZurueckZuForm1();
     }
 
     // Copy from the fourth tile, then delete the third.
     QTemporaryDir target;
     form1.AbfrageFormLaden(3);
-    QVERIFY(QTest::qWaitForWindowActive(&m_program->form3));
-    QCOMPARE(m_program->form3.lblImage->text(), QStringLiteral("[4] ") + shown);
+    QVERIFY(QTest::qWaitForWindowActive(&program().form3));
+    QCOMPARE(program().form3.lblImage->text(), QStringLiteral("[4] ") + shown);
     answerSaveDialog(target.filePath(QStringLiteral("copy.png")));
-    m_program->form3.cmdKopieren->click();
+    program().form3.cmdKopieren->click();
     QCOMPARE(m_dialogFileName, shown);
     QCOMPARE(ContentsOf(target.filePath(QStringLiteral("copy.png"))), replacementBytes);
-    m_program->form3.cmdAbbrechen->click();
+    program().form3.cmdAbbrechen->click();
 
     form1.AbfrageFormLaden(2);
-    QVERIFY(QTest::qWaitForWindowActive(&m_program->form3));
+    QVERIFY(QTest::qWaitForWindowActive(&program().form3));
     answerQuestion(QMessageBox::Yes);
-    m_program->form3.cmdLoeschen->click();
+    program().form3.cmdLoeschen->click();
     QCOMPARE(m_questions.last().text, shown + QStringLiteral(" delete?"));
     const QByteArray trashed = qgetenv("XDG_DATA_HOME") + "/Trash/files/x\xff.bmp";
     QVERIFY(existsByBytes(trashed));
@@ -480,13 +482,13 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
 
 void TestActionWindow::clipboardHoldsThePictureAtFullSize()
 {
-    Form1& form1 = m_program->form1;
+    Form1& form1 = program().form1;
     // The tile shows a smaller copy; the clipboard gets the file's picture.
     form1.ImageObj[0]->setPicture(
         platform::PictureReader(QStringLiteral("a.bmp")).read({4, 3}).picture);
     openOnTile0();
     answerQuestion(QMessageBox::Yes);
-    m_program->form3.cmdZwischenablage->click();
+    program().form3.cmdZwischenablage->click();
 
     QCOMPARE(m_questions.size(), 1);
     QCOMPARE(m_questions[0].text, QStringLiteral("a.bmp copy into clipboard?"));
@@ -500,9 +502,9 @@ void TestActionWindow::clipboardHoldsThePictureAtFullSize()
     QCOMPARE(QImage::fromData(offered->data(QStringLiteral("image/png")), "PNG").size(),
              QSize(40, 30));
 
-    QVERIFY(!m_program->form3.isVisible());
-    QCOMPARE(m_program->form3.cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(m_program->module1.TimeControlOn, 1);
+    QVERIFY(!program().form3.isVisible());
+    QCOMPARE(program().form3.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(program().module1.TimeControlOn, 1);
 }
 
 void TestActionWindow::clipboardFailureLeavesItEmpty_data()
@@ -528,24 +530,24 @@ void TestActionWindow::clipboardFailureLeavesItEmpty()
     if (fifo) // nothing writes to it: reading it would block for ever
         QCOMPARE(::mkfifo(QFile::encodeName(picture(name)).constData(), 0600), 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("older content"));
-    m_program->form1.lbl[0]->setText(caption);
+    program().form1.lbl[0]->setText(caption);
     openOnTile0();
 
     bool pointerRestored = false;
     answerQuestion(QMessageBox::Yes);
     m_answerer->answerDialog([&](QWidget* dialog) {
         // The pointer is back to normal before the error is shown.
-        pointerRestored = m_program->form3.cursor().shape() == Qt::ArrowCursor;
+        pointerRestored = program().form3.cursor().shape() == Qt::ArrowCursor;
         auto* box = qobject_cast<QMessageBox*>(dialog);
         QVERIFY(box);
         QCOMPARE(box->text(), name + QStringLiteral(" error"));
         QCOMPARE(box->windowTitle(), QStringLiteral("Viewer"));
         box->button(QMessageBox::Ok)->click();
     });
-    m_program->form3.cmdZwischenablage->click();
+    program().form3.cmdZwischenablage->click();
 
     QVERIFY(pointerRestored);
-    QVERIFY(m_program->form3.isVisible());
+    QVERIFY(program().form3.isVisible());
     const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
     QVERIFY(!offered || offered->formats().isEmpty());
     QVERIFY(QGuiApplication::clipboard()->image().isNull());
@@ -586,53 +588,53 @@ void TestActionWindow::copy()
     QTemporaryDir targetFolder;
     WriteFile(targetFolder.filePath(QStringLiteral("afile")), "a regular file");
     target.replace(QStringLiteral("{target}"), targetFolder.path())
-        .replace(QStringLiteral("{pictures}"), m_pictures->path());
+        .replace(QStringLiteral("{pictures}"), m_viewer->folder());
     if (!oldTarget.isEmpty())
         WriteFile(target, oldTarget);
     const QByteArray picture = ContentsOf(this->picture(QStringLiteral("a.bmp")));
     const bool targetExisted = QFileInfo::exists(target);
     const QStringList targetFolderBefore = QDir(targetFolder.path()).entryList(QDir::Files);
-    m_program->form1.lbl[0]->setText(QStringLiteral("[1] ") + source);
-    m_program->module1.CopyTargetDir = QString();
+    program().form1.lbl[0]->setText(QStringLiteral("[1] ") + source);
+    program().module1.CopyTargetDir = QString();
     openOnTile0();
 
     answerSaveDialog(target, targetExisted ? QMessageBox::Yes : QMessageBox::NoButton);
     if (fails)
         m_answerer->answerMessage(QMessageBox::Ok);
-    m_program->form3.cmdKopieren->click();
+    program().form3.cmdKopieren->click();
 
     QCOMPARE(m_dialogFileName, QFileInfo(source).fileName());
     if (fails) {
         QCOMPARE(m_answerer->seen().last().text, QStringLiteral("error"));
         QCOMPARE(m_answerer->seen().last().title, QStringLiteral("Viewer"));
         QCOMPARE(ContentsOf(target), oldTarget);
-        QCOMPARE(m_program->module1.CopyTargetDir, QString());
+        QCOMPARE(program().module1.CopyTargetDir, QString());
     } else {
         QCOMPARE(m_answerer->seen().size(), targetExisted ? 1 : 0); // the replace question
         QCOMPARE(ContentsOf(target), picture);
-        QCOMPARE(m_program->module1.CopyTargetDir, QFileInfo(target).absolutePath() + '/');
+        QCOMPARE(program().module1.CopyTargetDir, QFileInfo(target).absolutePath() + '/');
     }
     // No temporary file is left behind, the picture is untouched and the
     // current folder is still the picture folder.
     QCOMPARE(QDir(targetFolder.path()).entryList(QDir::Files).size(),
              targetFolderBefore.size() + (fails || targetExisted ? 0 : 1));
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(m_viewer->folder()).entryList(QDir::Files).size(), 2);
     QCOMPARE(ContentsOf(this->picture(QStringLiteral("a.bmp"))), picture);
-    QCOMPARE(QDir::currentPath(), QDir(m_pictures->path()).canonicalPath());
-    QVERIFY(m_program->form3.isVisible());
+    QCOMPARE(QDir::currentPath(), QDir(m_viewer->folder()).canonicalPath());
+    QVERIFY(program().form3.isVisible());
 }
 
 void TestActionWindow::cancelledCopyChangesNothing()
 {
-    m_program->module1.CopyTargetDir = m_pictures->path() + '/';
+    program().module1.CopyTargetDir = m_viewer->folder() + '/';
     openOnTile0();
     cancelSaveDialog();
-    m_program->form3.cmdKopieren->click();
+    program().form3.cmdKopieren->click();
 
     QVERIFY(m_answerer->seen().isEmpty());
-    QCOMPARE(m_program->module1.CopyTargetDir, m_pictures->path() + '/');
-    QCOMPARE(QDir(m_pictures->path()).entryList(QDir::Files).size(), 2);
-    QVERIFY(m_program->form3.isVisible());
+    QCOMPARE(program().module1.CopyTargetDir, m_viewer->folder() + '/');
+    QCOMPARE(QDir(m_viewer->folder()).entryList(QDir::Files).size(), 2);
+    QVERIFY(program().form3.isVisible());
 }
 
 void TestActionWindow::secondCopyOpensInTheFirstTargetsFolder()
@@ -640,14 +642,14 @@ void TestActionWindow::secondCopyOpensInTheFirstTargetsFolder()
     QTemporaryDir first;
     openOnTile0();
     answerSaveDialog(first.filePath(QStringLiteral("one.bmp")));
-    m_program->form3.cmdKopieren->click();
+    program().form3.cmdKopieren->click();
     // The first dialog opened in its own default folder and was left there;
     // only the stored target folder can lead the second one elsewhere.
     QVERIFY(QDir(m_dialogFolder).canonicalPath() != QDir(first.path()).canonicalPath());
-    QCOMPARE(m_program->module1.CopyTargetDir, first.path() + '/');
+    QCOMPARE(program().module1.CopyTargetDir, first.path() + '/');
 
     answerSaveDialog(first.filePath(QStringLiteral("two.bmp")));
-    m_program->form3.cmdKopieren->click();
+    program().form3.cmdKopieren->click();
     QCOMPARE(QDir(m_dialogFolder).canonicalPath(), QDir(first.path()).canonicalPath());
     QCOMPARE(m_dialogFileName, QStringLiteral("a.bmp"));
     QCOMPARE(QDir(first.path()).entryList(QDir::Files),
@@ -657,13 +659,13 @@ void TestActionWindow::secondCopyOpensInTheFirstTargetsFolder()
 void TestActionWindow::longCopyKeepsTheWindowModalAndPainted()
 {
     // A large sparse picture: quick to read, slow enough to write.
-    constexpr qint64 size = 128 * 1024 * 1024;
+    constexpr qint64 size = qint64{128} * 1024 * 1024;
     {
         QFile big(picture(QStringLiteral("big.bmp")));
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(size));
     }
-    m_program->form1.lbl[0]->setText(QStringLiteral("[3] big.bmp"));
+    program().form1.lbl[0]->setText(QStringLiteral("[3] big.bmp"));
     QTemporaryDir target;
     openOnTile0();
     answerSaveDialog(target.filePath(QStringLiteral("big.bmp")));
@@ -673,7 +675,7 @@ void TestActionWindow::longCopyKeepsTheWindowModalAndPainted()
     int ticksDuringCopy = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] {
-        Form3& form3 = m_program->form3;
+        Form3& form3 = program().form3;
         if (form3.isEnabled())
             return;
         ++ticksDuringCopy;
@@ -681,12 +683,12 @@ void TestActionWindow::longCopyKeepsTheWindowModalAndPainted()
         form3.windowHandle()->close();
     });
     tick.start(0);
-    m_program->form3.cmdKopieren->click();
+    program().form3.cmdKopieren->click();
     tick.stop();
 
     QVERIFY(ticksDuringCopy > 0);
-    QVERIFY(m_program->form3.isVisible());
-    QVERIFY(m_program->form3.isEnabled());
+    QVERIFY(program().form3.isVisible());
+    QVERIFY(program().form3.isEnabled());
     QCOMPARE(QFileInfo(target.filePath(QStringLiteral("big.bmp"))).size(), size);
     QVERIFY(m_answerer->seen().isEmpty());
 }
@@ -696,7 +698,7 @@ void TestActionWindow::copyDialogLeavesNoSettings()
     QTemporaryDir target;
     openOnTile0();
     answerSaveDialog(target.filePath(QStringLiteral("copy.png")));
-    m_program->form3.cmdKopieren->click();
+    program().form3.cmdKopieren->click();
     QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("copy.png"))));
     // The dialog has saved its state by now, and nowhere the next run could read it.
     const QString home = qEnvironmentVariable("HOME");
@@ -712,31 +714,31 @@ void TestActionWindow::copyDialogLeavesNoSettings()
 
 void TestActionWindow::minimizeLeavesTheTimeControlStopped()
 {
-    Form1& form1 = m_program->form1;
+    Form1& form1 = program().form1;
     openOnTile0(1);
-    m_program->form3.cmdMinimieren->click();
+    program().form3.cmdMinimieren->click();
 
-    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(!program().form3.isVisible());
     QVERIFY(form1.isEnabled());
     QTRY_VERIFY(form1.windowState().testFlag(Qt::WindowMinimized));
-    QCOMPARE(m_program->module1.TimeControlOn, 0);
+    QCOMPARE(program().module1.TimeControlOn, 0);
     // The closing had started it again before the stop.
-    QCOMPARE(m_program->module1.SavedTimeControl, 1);
-    QVERIFY(!form1.Timer1->isEnabled());
+    QCOMPARE(program().module1.SavedTimeControl, 1);
+    QVERIFY(!form1.slideShow().timer().isEnabled());
     QVERIFY(!form1.lblAngehalten->isHidden());
 }
 
 void TestActionWindow::exitReturnsToTheSettingsView()
 {
-    Form1& form1 = m_program->form1;
+    Form1& form1 = program().form1;
     openOnTile0(1);
-    m_program->form3.cmdBeenden->click();
+    program().form3.cmdBeenden->click();
 
-    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(!program().form3.isVisible());
     QVERIFY(form1.isVisible());
     QVERIFY(form1.isEnabled());
-    QVERIFY(form1.LeaveRequested);
-    QVERIFY(!form1.Timer1->isEnabled());
+    QVERIFY(form1.slideShow().leaveRequested());
+    QVERIFY(!form1.slideShow().timer().isEnabled());
     QVERIFY(form1.ImageObj[0]->isHidden());
     QVERIFY(!form1.cmbFileMuster->isHidden());
     QVERIFY(!form1.cmdStart->isHidden());
@@ -751,13 +753,13 @@ void TestActionWindow::namesShowAsTheyAre()
 {
     QFETCH(QString, name);
     testpictures::Write(picture(name), QSize(40, 30), Qt::blue, "BMP");
-    m_program->form1.lbl[0]->setText(QStringLiteral("[3] ") + name);
+    program().form1.lbl[0]->setText(QStringLiteral("[3] ") + name);
     openOnTile0();
-    QCOMPARE(showntext::Of(m_program->form3.lblImage), QStringLiteral("[3] ") + name);
+    QCOMPARE(showntext::Of(program().form3.lblImage), QStringLiteral("[3] ") + name);
 
     // The question names the file that would go, as it is named.
     m_answerer->answerMessage(QMessageBox::No);
-    m_program->form3.cmdLoeschen->click();
+    program().form3.cmdLoeschen->click();
     QCOMPARE(m_answerer->seen().size(), 1);
     QCOMPARE(m_answerer->seen()[0].shown, name + QStringLiteral(" delete?"));
     QVERIFY(QFile::exists(picture(name)));
@@ -765,8 +767,7 @@ void TestActionWindow::namesShowAsTheyAre()
 
 int main(int argc, char* argv[])
 {
-    // A home of its own, with no data folder yet, so that the real trash code
-    // runs (and has to make the trash) without touching the user's trash.
+    // A home of its own, so that nothing touches the user's trash or settings.
     QTemporaryDir home;
     if (!home.isValid())
         qFatal("cannot make a temporary home");

@@ -1,9 +1,11 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/dir_list_box.h"
 #include "platform/drive_list_box.h"
 #include "platform/file_list_box.h"
 #include "platform/file_pattern.h"
+#include "program/program.h"
+#include "test_files.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <sys/stat.h>
@@ -20,15 +21,6 @@
 namespace {
 
 const QString kDefaultPattern = QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf");
-
-void Touch(const QString& folder, const QStringList& names)
-{
-    for (const QString& name : names) {
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot create %s", qPrintable(file.fileName()));
-    }
-}
 
 QStringList Listed(const platform::FileListBox& files)
 {
@@ -44,7 +36,6 @@ class FileSelectionTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -73,38 +64,29 @@ private slots:
     void refusedPatternIsReportedOnEnterOnly();
 
 private:
-    // Starts the program in folder, as the user starts it there, and waits
-    // for the first activation to apply the pattern box's text.
-    bool start(const QString& folder);
-    Form1& form() { return m_program->form1; }
+    // Starts the program in the test's folder, as the user starts it there,
+    // and waits for the first activation to apply the pattern box's text.
+    bool start();
+    Form1& form() { return m_viewer->form1(); }
     void typePattern(const QString& pattern);
 
-    std::unique_ptr<QTemporaryDir> m_dir; // outlives the program, whose closing reads it
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
-
-void FileSelectionTest::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void FileSelectionTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
 }
 
 void FileSelectionTest::cleanup()
 {
-    m_program.reset();
-    QDir::setCurrent(QDir::tempPath()); // the test's folder is about to be removed
-    m_dir.reset();
+    m_viewer.reset();
 }
 
-bool FileSelectionTest::start(const QString& folder)
+bool FileSelectionTest::start()
 {
-    QDir::setCurrent(folder);
-    m_program = std::make_unique<Program>();
-    form().Load();
+    m_viewer->load();
     return QTest::qWaitForWindowActive(&form()) &&
            QTest::qWaitFor([this] { return form().File1->pattern() == kDefaultPattern; });
 }
@@ -201,18 +183,18 @@ void FileSelectionTest::systemFileSystemsAreNoDrives()
 
 void FileSelectionTest::listsOnlyVisibleRegularFilesByName()
 {
-    const QTemporaryDir& dir = *m_dir;
-    Touch(dir.path(), {"b.jpg", "IMG_0001.JPG", "a2.jpg", "A.jpg", ".hidden.jpg", "notes.txt"});
-    QVERIFY(QDir(dir.path()).mkdir("x.jpg"));
-    QVERIFY(QFile::link(dir.filePath("missing"), dir.filePath("y.jpg")));
-    QVERIFY(QFile::link(dir.filePath("b.jpg"), dir.filePath("link.jpg")));
+    testfiles::Touch(m_viewer->folder(),
+                     {"b.jpg", "IMG_0001.JPG", "a2.jpg", "A.jpg", ".hidden.jpg", "notes.txt"});
+    QVERIFY(QDir(m_viewer->folder()).mkdir("x.jpg"));
+    QVERIFY(QFile::link(m_viewer->path("missing"), m_viewer->path("y.jpg")));
+    QVERIFY(QFile::link(m_viewer->path("b.jpg"), m_viewer->path("link.jpg")));
     // Opening a FIFO for reading blocks until a writer comes: it must never be listed.
-    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe.jpg")).constData(), 0600), 0);
+    QCOMPARE(mkfifo(QFile::encodeName(m_viewer->path("pipe.jpg")).constData(), 0600), 0);
 
     platform::FileListBox files;
     QVERIFY(files.setPattern(QStringLiteral("*.jpg")));
     QSignalSpy pathChanged(&files, &platform::FileListBox::pathChanged);
-    QVERIFY(files.setPath(dir.path()));
+    QVERIFY(files.setPath(m_viewer->folder()));
     QCOMPARE(pathChanged.size(), 1);
     QCOMPARE(Listed(files), QStringList({"A.jpg", "a2.jpg", "b.jpg", "IMG_0001.JPG", "link.jpg"}));
     QCOMPARE(files.listIndex(), -1);
@@ -220,14 +202,13 @@ void FileSelectionTest::listsOnlyVisibleRegularFilesByName()
 
 void FileSelectionTest::listsBeyondSixteenBitPositions()
 {
-    const QTemporaryDir& dir = *m_dir;
     QStringList names;
     for (int i = 0; i < 33000; ++i)
         names.append(QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
-    Touch(dir.path(), names);
+    testfiles::Touch(m_viewer->folder(), names);
 
     platform::FileListBox files;
-    QVERIFY(files.setPath(dir.path()));
+    QVERIFY(files.setPath(m_viewer->folder()));
     QCOMPARE(files.listCount(), 33000);
     files.setListIndex(32999);
     QCOMPARE(files.listIndex(), 32999);
@@ -255,12 +236,11 @@ void FileSelectionTest::chainFromFolderToLabels()
     QFETCH(bool, byMouse);
     QFETCH(QString, countText);
     QFETCH(QString, startText);
-    const QTemporaryDir& dir = *m_dir;
-    Touch(dir.path(), {"start.jpg", "more.jpg"});
-    const QString pictures = dir.filePath("pictures");
-    QVERIFY(QDir(dir.path()).mkdir("pictures"));
-    Touch(pictures, files);
-    QVERIFY(start(dir.path()));
+    testfiles::Touch(m_viewer->folder(), {"start.jpg", "more.jpg"});
+    const QString pictures = m_viewer->path("pictures");
+    QVERIFY(QDir(m_viewer->folder()).mkdir("pictures"));
+    testfiles::Touch(pictures, files);
+    QVERIFY(start());
     QCOMPARE(form().lblAnzFiles->text(), QStringLiteral("2 files"));
     QCOMPARE(form().lblAnfangenMit->text(), QStringLiteral("[1] more.jpg"));
 
@@ -272,7 +252,8 @@ void FileSelectionTest::chainFromFolderToLabels()
         folders->scrollToItem(entries.first());
         const QPoint where = folders->visualItemRect(entries.first()).center();
         QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, where);
-        QCOMPARE(folders->path(), QDir(dir.path()).absolutePath()); // one click only selects
+        QCOMPARE(folders->path(),
+                 QDir(m_viewer->folder()).absolutePath()); // one click only selects
         QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, where);
     } else {
         folders->setFocus();
@@ -292,13 +273,12 @@ void FileSelectionTest::chainFromFolderToLabels()
 
 void FileSelectionTest::choosingTheDriveReturnsToItsLastFolder()
 {
-    const QTemporaryDir& dir = *m_dir;
-    const QString pictures = dir.filePath("pictures");
-    QVERIFY(QDir(dir.path()).mkdir("pictures"));
-    Touch(pictures, {"one.gif"});
-    QVERIFY(start(dir.path()));
+    const QString pictures = m_viewer->path("pictures");
+    QVERIFY(QDir(m_viewer->folder()).mkdir("pictures"));
+    testfiles::Touch(pictures, {"one.gif"});
+    QVERIFY(start());
     QVERIFY(form().Dir1->setPath(pictures));
-    QVERIFY(form().Dir1->setPath(dir.path()));
+    QVERIFY(form().Dir1->setPath(m_viewer->folder()));
     QVERIFY(form().Dir1->setPath(pictures));
 
     platform::DriveListBox* drives = form().Drive1;
@@ -321,9 +301,8 @@ void FileSelectionTest::choosingTheDriveReturnsToItsLastFolder()
 
 void FileSelectionTest::clickingAFileMakesItTheStartPicture()
 {
-    const QTemporaryDir& dir = *m_dir;
-    Touch(dir.path(), {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"});
-    QVERIFY(start(dir.path()));
+    testfiles::Touch(m_viewer->folder(), {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg"});
+    QVERIFY(start());
     platform::FileListBox* files = form().File1;
     const QModelIndex fifth = files->model()->index(4, 0);
     files->scrollTo(fifth);
@@ -368,9 +347,8 @@ void FileSelectionTest::patternAppliedOnlyWhenConfirmed()
     QFETCH(QString, pattern);
     QFETCH(QString, countText);
     QFETCH(QString, startText);
-    const QTemporaryDir& dir = *m_dir;
-    Touch(dir.path(), {"a.gif", "b.jpg", "c.JPG", "d.bmp", "e.png"});
-    QVERIFY(start(dir.path()));
+    testfiles::Touch(m_viewer->folder(), {"a.gif", "b.jpg", "c.JPG", "d.bmp", "e.png"});
+    QVERIFY(start());
     QCOMPARE(form().lblAnzFiles->text(), QStringLiteral("4 files"));
     QComboBox* box = form().cmbFileMuster;
     QLineEdit* edit = box->lineEdit();
@@ -405,12 +383,11 @@ void FileSelectionTest::patternAppliedOnlyWhenConfirmed()
 
 void FileSelectionTest::activationDropsDeletedFilesAndKeepsTheSelection()
 {
-    const QTemporaryDir& dir = *m_dir;
-    Touch(dir.path(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
-    QVERIFY(start(dir.path()));
+    testfiles::Touch(m_viewer->folder(), {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    QVERIFY(start());
     platform::FileListBox* files = form().File1;
     files->setListIndex(2);
-    QVERIFY(QFile::remove(dir.filePath("a.jpg")));
+    QVERIFY(QFile::remove(m_viewer->path("a.jpg")));
 
     // Another window takes the activation and gives it back, as the zoom window does.
     QWidget other;
@@ -423,7 +400,7 @@ void FileSelectionTest::activationDropsDeletedFilesAndKeepsTheSelection()
     QCOMPARE(form().lblAnfangenMit->text(), QStringLiteral("[2] c.jpg"));
 
     // The selected file itself deleted: the list starts over at the first file.
-    QVERIFY(QFile::remove(dir.filePath("c.jpg")));
+    QVERIFY(QFile::remove(m_viewer->path("c.jpg")));
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form().activateWindow();
@@ -433,9 +410,8 @@ void FileSelectionTest::activationDropsDeletedFilesAndKeepsTheSelection()
 
 void FileSelectionTest::escInFolderListFocusesThePatternBox()
 {
-    const QTemporaryDir& dir = *m_dir;
-    Touch(dir.path(), {"a.jpg"});
-    QVERIFY(start(dir.path()));
+    testfiles::Touch(m_viewer->folder(), {"a.jpg"});
+    QVERIFY(start());
     platform::DirListBox* folders = form().Dir1;
     folders->setFocus();
     QTRY_VERIFY(folders->hasFocus());
@@ -443,7 +419,7 @@ void FileSelectionTest::escInFolderListFocusesThePatternBox()
     QTest::keyClick(folders, Qt::Key_Escape);
 
     QTRY_VERIFY(form().cmbFileMuster->hasFocus());
-    QCOMPARE(folders->path(), QDir(dir.path()).absolutePath());
+    QCOMPARE(folders->path(), QDir(m_viewer->folder()).absolutePath());
     QCOMPARE(form().cmbFileMuster->currentText(), kDefaultPattern);
     QCOMPARE(form().lblAnfangenMit->text(), QStringLiteral("[1] a.jpg"));
     QVERIFY(form().isVisible());
@@ -451,8 +427,7 @@ void FileSelectionTest::escInFolderListFocusesThePatternBox()
 
 void FileSelectionTest::escInPatternBoxUnloadsTheWindow()
 {
-    const QTemporaryDir& dir = *m_dir;
-    QVERIFY(start(dir.path()));
+    QVERIFY(start());
     QTest::keyClick(form().cmbFileMuster->lineEdit(), Qt::Key_Escape);
     QTRY_VERIFY(!form().isVisible());
 }
@@ -467,12 +442,11 @@ void FileSelectionTest::unreadableFolderIsReportedAndTheListStays_data()
 void FileSelectionTest::unreadableFolderIsReportedAndTheListStays()
 {
     QFETCH(bool, byDrive);
-    const QTemporaryDir& dir = *m_dir;
-    const QString gone = dir.filePath("gone");
-    Touch(dir.path(), {"a.jpg"});
-    QVERIFY(QDir(dir.path()).mkdir("gone"));
-    Touch(gone, {"b.jpg", "c.jpg"});
-    QVERIFY(start(dir.path()));
+    const QString gone = m_viewer->path("gone");
+    testfiles::Touch(m_viewer->folder(), {"a.jpg"});
+    QVERIFY(QDir(m_viewer->folder()).mkdir("gone"));
+    testfiles::Touch(gone, {"b.jpg", "c.jpg"});
+    QVERIFY(start());
     platform::DirListBox* folders = form().Dir1;
     if (byDrive)
         QVERIFY(folders->setPath(gone));
@@ -504,9 +478,8 @@ void FileSelectionTest::unreadableFolderIsReportedAndTheListStays()
 
 void FileSelectionTest::refusedPatternIsReportedOnEnterOnly()
 {
-    const QTemporaryDir& dir = *m_dir;
-    Touch(dir.path(), {"a.jpg", "b.gif"});
-    QVERIFY(start(dir.path()));
+    testfiles::Touch(m_viewer->folder(), {"a.jpg", "b.gif"});
+    QVERIFY(start());
     QLineEdit* edit = form().cmbFileMuster->lineEdit();
     form().cmbFileMuster->setFocus();
     QTRY_VERIFY(edit->hasFocus());

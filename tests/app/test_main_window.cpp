@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "caption_fit.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
@@ -10,6 +9,9 @@
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
+#include "viewer_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +21,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Start-up, texts, the settings and preview views and the window sizes.
@@ -28,7 +29,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_folder;
+    std::unique_ptr<ViewerFixture> m_viewer;
 
     static QRect pixels(double left, double top, double width, double height)
     {
@@ -38,27 +39,39 @@ private:
 
     static QList<QWidget*> settingsControls(Form1& form)
     {
-        return {form.chkAnpassen,   form.chkVollbild,  form.chkUnterschrift, form.chkBilderrahmen,
-                form.chkZeitsteuerung, form.chkStoppen, form.frmAnzBilder,   form.cmbFileMuster,
-                form.cmdStart,      form.cmdEnde,      form.cmdMinimieren,   form.cmdHilfe,
-                form.Label1,        form.lblTitel,     form.lblAnzFiles,     form.lblAnfangenMit,
-                form.Drive1,        form.File1,        form.Dir1};
+        return {form.chkAnpassen,
+                form.chkVollbild,
+                form.chkUnterschrift,
+                form.chkBilderrahmen,
+                form.chkZeitsteuerung,
+                form.chkStoppen,
+                form.frmAnzBilder,
+                form.cmbFileMuster,
+                form.cmdStart,
+                form.cmdEnde,
+                form.cmdMinimieren,
+                form.cmdHilfe,
+                form.Label1,
+                form.lblTitel,
+                form.lblAnzFiles,
+                form.lblAnfangenMit,
+                form.Drive1,
+                form.File1,
+                form.Dir1};
     }
 
 private slots:
-    void initTestCase()
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init()
     {
-        QApplication::setApplicationName(QStringLiteral("Viewer"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        QVERIFY(m_folder.isValid());
-        QVERIFY(QDir::setCurrent(m_folder.path()));
+        m_viewer = std::make_unique<ViewerFixture>();
+        QVERIFY(m_viewer->isValid());
     }
+    void cleanup() { m_viewer.reset(); }
 
     void startsWithTheDefaults()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         QVERIFY(form.isWindow());
@@ -68,7 +81,8 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("ORBEL Picture Viewer"));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(192, 192, 192));
 
-        QCOMPARE(form.cmbFileMuster->currentText(), QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf"));
+        QCOMPARE(form.cmbFileMuster->currentText(),
+                 QStringLiteral("*.bmp;*.gif;*.ico;*.jpg;*.wmf"));
         QStringList entries;
         for (int i = 0; i < form.cmbFileMuster->count(); ++i)
             entries << form.cmbFileMuster->itemText(i);
@@ -84,9 +98,9 @@ private slots:
         QVERIFY(form.cmbFileMuster->hasFocus());
         QCOMPARE(form.lblAnzFiles->text(), QStringLiteral("0 files"));
         QCOMPARE(form.lblAnfangenMit->text(), QString());
-        QVERIFY(!form.Timer1->isEnabled());
-        QCOMPARE(form.Timer1->interval(), 0);
-        QVERIFY(!form.LeaveRequested);
+        QVERIFY(!form.slideShow().timer().isEnabled());
+        QCOMPARE(form.slideShow().timer().interval(), 0);
+        QVERIFY(!form.slideShow().leaveRequested());
         for (int i = 0; i < Form1::kTiles; ++i) {
             QVERIFY(form.ImageObj[i]->isHidden());
             QVERIFY(form.lbl[i]->isHidden());
@@ -99,32 +113,52 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::newRow("chkAnpassen") << "chkAnpassen" << "Adapt large pics ";
-        QTest::newRow("chkVollbild") << "chkVollbild" << "Full screen";
-        QTest::newRow("chkUnterschrift") << "chkUnterschrift" << "Show file names";
-        QTest::newRow("chkBilderrahmen") << "chkBilderrahmen" << "Frames";
-        QTest::newRow("chkZeitsteuerung") << "chkZeitsteuerung" << "Time control";
-        QTest::newRow("chkStoppen") << "chkStoppen" << "Stop on last picture";
-        QTest::newRow("cmdStart") << "cmdStart" << "Launch";
-        QTest::newRow("cmdEnde") << "cmdEnde" << "Exit";
-        QTest::newRow("cmdMinimieren") << "cmdMinimieren" << "Minimize";
-        QTest::newRow("cmdHilfe") << "cmdHilfe" << "Help";
-        QTest::newRow("frmAnzBilder") << "frmAnzBilder" << "Pics number by preview window";
-        QTest::newRow("lblInterval") << "lblInterval" << "New pic every";
-        QTest::newRow("lblInterval2") << "lblInterval2" << "sek";
-        QTest::newRow("lblTitel") << "lblTitel" << "ORBEL Picture Viewer";
-        QTest::newRow("Label1") << "Label1" << "Show first";
-        QTest::newRow("lblAngehalten") << "lblAngehalten" << "Stop";
-        QTest::newRow("optEins") << "optEins" << "1";
-        QTest::newRow("optVier") << "optVier" << "4";
-        QTest::newRow("optSechzehn") << "optSechzehn" << "16";
-        QTest::newRow("opt64") << "opt64" << "64";
+        QTest::newRow("chkAnpassen") << "chkAnpassen"
+                                     << "Adapt large pics ";
+        QTest::newRow("chkVollbild") << "chkVollbild"
+                                     << "Full screen";
+        QTest::newRow("chkUnterschrift") << "chkUnterschrift"
+                                         << "Show file names";
+        QTest::newRow("chkBilderrahmen") << "chkBilderrahmen"
+                                         << "Frames";
+        QTest::newRow("chkZeitsteuerung") << "chkZeitsteuerung"
+                                          << "Time control";
+        QTest::newRow("chkStoppen") << "chkStoppen"
+                                    << "Stop on last picture";
+        QTest::newRow("cmdStart") << "cmdStart"
+                                  << "Launch";
+        QTest::newRow("cmdEnde") << "cmdEnde"
+                                 << "Exit";
+        QTest::newRow("cmdMinimieren") << "cmdMinimieren"
+                                       << "Minimize";
+        QTest::newRow("cmdHilfe") << "cmdHilfe"
+                                  << "Help";
+        QTest::newRow("frmAnzBilder") << "frmAnzBilder"
+                                      << "Pics number by preview window";
+        QTest::newRow("lblInterval") << "lblInterval"
+                                     << "New pic every";
+        QTest::newRow("lblInterval2") << "lblInterval2"
+                                      << "sek";
+        QTest::newRow("lblTitel") << "lblTitel"
+                                  << "ORBEL Picture Viewer";
+        QTest::newRow("Label1") << "Label1"
+                                << "Show first";
+        QTest::newRow("lblAngehalten") << "lblAngehalten"
+                                       << "Stop";
+        QTest::newRow("optEins") << "optEins"
+                                 << "1";
+        QTest::newRow("optVier") << "optVier"
+                                 << "4";
+        QTest::newRow("optSechzehn") << "optSechzehn"
+                                     << "16";
+        QTest::newRow("opt64") << "opt64"
+                               << "64";
     }
     void showsTheEnglishTexts()
     {
         QFETCH(QString, control);
         QFETCH(QString, text);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         QWidget* widget = program.form1.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -174,7 +208,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         QWidget* widget = program.form1.findChild<QWidget*>(control);
         QVERIFY(widget);
@@ -192,7 +226,7 @@ private slots:
     void everyCaptionFitsItsControl()
     {
         QFETCH(QString, window);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         const QWidget* loaded = &program.form1;
         if (window == QLatin1String("Form3")) {
@@ -208,9 +242,7 @@ private slots:
 
     void followsTheTabOrder()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         // The first settings controls by tab position.
         const QList<QWidget*> expected = {form.cmdStart, form.Dir1, form.Drive1, form.File1,
@@ -225,9 +257,7 @@ private slots:
     // more and so runs the click handler inside itself; the chain ends there.
     void fullScreenBoxSwitchesTheWindowAtOnce()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         form.chkVollbild->click();
@@ -246,15 +276,14 @@ private slots:
 
     void switchesBetweenSettingsAndPreview()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         form.Elemente(false);
         for (QWidget* control : settingsControls(form))
             QVERIFY2(control->isHidden(), qPrintable(control->objectName()));
-        for (QWidget* control : QList<QWidget*>{form.lblInterval, form.lblInterval2, form.txtInterval})
+        for (QWidget* control :
+             QList<QWidget*>{form.lblInterval, form.lblInterval2, form.txtInterval})
             QVERIFY(control->isHidden());
 
         // Esc in the preview brings the settings back, with their values, and
@@ -263,8 +292,9 @@ private slots:
         form.chkStoppen->setChecked(false);
         form.ImageObj[3]->show();
         form.lbl[3]->show();
-        form.Timer1->setInterval(1000);
-        form.Timer1->setEnabled(true);
+        form.txtInterval->setText(QStringLiteral("1"));
+        form.slideShow().requestStart();
+        QVERIFY(form.slideShow().timer().isEnabled());
         form.KeyEsc(27);
         for (QWidget* control : settingsControls(form))
             QVERIFY2(!control->isHidden(), qPrintable(control->objectName()));
@@ -273,8 +303,8 @@ private slots:
         QVERIFY(!form.chkStoppen->isChecked());
         QVERIFY(form.ImageObj[3]->isHidden());
         QVERIFY(form.lbl[3]->isHidden());
-        QVERIFY(form.LeaveRequested);
-        QVERIFY(!form.Timer1->isEnabled());
+        QVERIFY(form.slideShow().leaveRequested());
+        QVERIFY(!form.slideShow().timer().isEnabled());
         QVERIFY(form.isMaximized());
         QVERIFY(form.cmbFileMuster->hasFocus());
 
@@ -286,9 +316,7 @@ private slots:
 
     void timeControlBoxShowsTheIntervalControls()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         form.chkZeitsteuerung->click();
         QVERIFY(form.txtInterval->isHidden() && form.lblInterval->isHidden() &&
                 form.lblInterval2->isHidden());
@@ -299,9 +327,7 @@ private slots:
 
     void drawsTheFrameLineAlongAllEdges()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         form.Normalbild();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QImage shot = form.grab().toImage();
@@ -315,9 +341,7 @@ private slots:
 
     void minimizeResetsTheCaption()
     {
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.setWindowTitle(QStringLiteral("[3] tree.jpg"));
         QTest::mouseClick(form.cmdMinimieren, Qt::LeftButton);
@@ -338,7 +362,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, key);
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         auto* pressed = program.form1.findChild<QPushButton*>(button);
         QVERIFY(pressed);
@@ -360,9 +384,7 @@ private slots:
     void exitAndEscInThePatternBoxUnloadTheWindow()
     {
         QFETCH(bool, byEsc);
-        Program program;
-        Form1& form = program.form1;
-        form.Load();
+        Form1& form = m_viewer->load();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         if (byEsc)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -2,10 +2,12 @@
 // show pauses, leaves the preview or the program ends. Run on a session bus of
 // its own, where the test offers the screen saver service itself.
 
-#include "app/program.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +15,6 @@
 #include <QDBusConnectionInterface>
 #include <QMutex>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <memory>
@@ -84,36 +85,34 @@ private:
     // connection, so every call the program made before has arrived.
     QStringList calls() const;
     // Starts a show of one picture, with or without the time control, at an
-    // interval of a minute; the end of the list asks nothing.
-    Form1& launch(bool timeControl = true);
+    // interval of a minute; the end of the list asks nothing. False when the
+    // window could not be started.
+    bool launch(bool timeControl = true);
 
     QThread m_serviceThread;
     std::unique_ptr<RecordingScreenSaver> m_service;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
 
 void TestScreenSaver::initTestCase()
 {
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run under dbus-run-session");
 }
 
 void TestScreenSaver::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    testpictures::Write(m_dir->filePath(QStringLiteral("a.bmp")), QSize(40, 30));
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
+    testpictures::Write(m_viewer->path(QStringLiteral("a.bmp")), QSize(40, 30));
 }
 
 void TestScreenSaver::cleanup()
 {
-    m_program.reset();
+    m_viewer.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("service"));
     m_serviceThread.quit();
     m_serviceThread.wait();
     m_service.reset();
-    m_dir.reset();
 }
 
 void TestScreenSaver::offerService()
@@ -136,24 +135,23 @@ QStringList TestScreenSaver::calls() const
     return reply.arguments().value(0).toStringList();
 }
 
-Form1& TestScreenSaver::launch(bool timeControl)
+bool TestScreenSaver::launch(bool timeControl)
 {
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    Form1& form = m_program->form1;
-    form.Load();
-    form.chkVollbild->setChecked(false);
+    if (!m_viewer->start())
+        return false;
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(false);
     form.chkZeitsteuerung->setChecked(timeControl);
     form.txtInterval->setText(QStringLiteral("60"));
     form.cmdStart_Click();
-    return form;
+    return true;
 }
 
 void TestScreenSaver::heldWhileTheTimeControlRuns()
 {
     offerService();
-    Form1& form = launch();
+    QVERIFY(launch());
+    Form1& form = m_viewer->form1();
     QTRY_COMPARE(calls(), QStringList{"Inhibit 41"});
     QCOMPARE(m_service->lastRequest(), QStringLiteral("Viewer/Slide show"));
 
@@ -172,31 +170,32 @@ void TestScreenSaver::heldWhileTheTimeControlRuns()
 void TestScreenSaver::releasedWhenTheProgramEnds()
 {
     offerService();
-    launch();
+    QVERIFY(launch());
     QTRY_COMPARE(calls(), QStringList{"Inhibit 41"});
-    m_program.reset();
+    m_viewer.reset(); // the program ends
     QCOMPARE(calls(), (QStringList{"Inhibit 41", "UnInhibit 41"}));
 }
 
 void TestScreenSaver::noTimeControlNoHold()
 {
     offerService();
-    launch(false);
+    QVERIFY(launch(false));
     // A hold would be asked for once events are processed.
     QCoreApplication::processEvents();
     QCOMPARE(calls(), QStringList());
-    m_program.reset();
+    m_viewer.reset(); // the program ends
     QCOMPARE(calls(), QStringList());
 }
 
 void TestScreenSaver::withoutServiceNothingFails()
 {
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kService));
-    Form1& form = launch();
-    QTRY_VERIFY(form.Timer1->isRunning());
+    QVERIFY(launch());
+    Form1& form = m_viewer->form1();
+    QTRY_VERIFY(form.slideShow().timer().isRunning());
     form.KeyProc('s');
     form.KeyProc('q');
-    QVERIFY(form.Timer1->isRunning());
+    QVERIFY(form.slideShow().timer().isRunning());
 }
 
 QTEST_MAIN(TestScreenSaver)

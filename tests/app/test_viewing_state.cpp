@@ -1,7 +1,9 @@
-#include "app/program.h"
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
+#include "viewer_fixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -13,7 +15,12 @@ class TestViewingState : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Viewer")); }
+    void init()
+    {
+        m_viewer = std::make_unique<ViewerFixture>();
+        QVERIFY(m_viewer->isValid());
+    }
+    void cleanup() { m_viewer.reset(); }
 
     void roundsHalvesToEven_data()
     {
@@ -44,12 +51,18 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("name");
-        QTest::newRow("tile caption") << "[12] beach.jpg" << "beach.jpg";
-        QTest::newRow("first '] ' counts") << "[3] a] b.jpg" << "a] b.jpg";
-        QTest::newRow("no number") << "] x" << "x";
-        QTest::newRow("no marker") << "x" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("bracket without blank") << "[1]x.jpg" << "";
+        QTest::newRow("tile caption") << "[12] beach.jpg"
+                                      << "beach.jpg";
+        QTest::newRow("first '] ' counts") << "[3] a] b.jpg"
+                                           << "a] b.jpg";
+        QTest::newRow("no number") << "] x"
+                                   << "x";
+        QTest::newRow("no marker") << "x"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("bracket without blank") << "[1]x.jpg"
+                                               << "";
     }
     void fileNameFromCaption()
     {
@@ -62,11 +75,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("nested") << "/home/anna/Bilder/a.jpg" << "/home/anna/Bilder/";
-        QTest::newRow("root") << "/a.jpg" << "/";
-        QTest::newRow("bare name") << "a.jpg" << "";
-        QTest::newRow("folder path") << "/tmp/x/" << "/tmp/x/";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("nested") << "/home/anna/Bilder/a.jpg"
+                                << "/home/anna/Bilder/";
+        QTest::newRow("root") << "/a.jpg"
+                              << "/";
+        QTest::newRow("bare name") << "a.jpg"
+                                   << "";
+        QTest::newRow("folder path") << "/tmp/x/"
+                                     << "/tmp/x/";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void folderFromPath()
     {
@@ -92,14 +110,14 @@ private slots:
         QFETCH(QString, box);
         QFETCH(int, milliseconds);
         QFETCH(QString, boxAfter);
-        Program program;
+        Program& program = m_viewer->program();
         Form1& form = program.form1;
         form.txtInterval->setText(box);
 
         program.module1.TimeControlOn = 1;
         form.ApplyTimeControl();
-        QVERIFY(form.Timer1->isEnabled());
-        QCOMPARE(form.Timer1->interval(), milliseconds);
+        QVERIFY(form.slideShow().timer().isEnabled());
+        QCOMPARE(form.slideShow().timer().interval(), milliseconds);
         QCOMPARE(form.txtInterval->text(), boxAfter);
         QVERIFY(form.lblAngehalten->isHidden());
 
@@ -107,8 +125,8 @@ private slots:
         form.txtInterval->setText(box);
         program.module1.TimeControlOn = 0;
         form.ApplyTimeControl();
-        QVERIFY(!form.Timer1->isEnabled());
-        QCOMPARE(form.Timer1->interval(), 0);
+        QVERIFY(!form.slideShow().timer().isEnabled());
+        QCOMPARE(form.slideShow().timer().interval(), 0);
         QCOMPARE(form.txtInterval->text(), boxAfter);
         QVERIFY(!form.lblAngehalten->isHidden());
     }
@@ -126,24 +144,27 @@ private slots:
         QTest::newRow("q then S") << QList<int>{113, 83} << 0 << 1;
         QTest::newRow("Q then Home/$") << QList<int>{81, 36} << 0 << 1;
         QTest::newRow("s then End/#") << QList<int>{115, 35} << 1 << 0;
-        QTest::newRow("s then s") << QList<int>{113, 115, 115} << 0 << 0;
+        QTest::newRow("q then s then s") << QList<int>{113, 115, 115} << 0 << 0;
     }
     void stopAndStartRequestsKeepThePreviousState()
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, timeControlOn);
         QFETCH(int, savedTimeControl);
-        Program program;
+        Program& program = m_viewer->program();
         Form1& form = program.form1;
         form.txtInterval->setText(QStringLiteral("3"));
         for (int key : keys)
             form.KeyProc(key);
         QCOMPARE(program.module1.TimeControlOn, timeControlOn);
         QCOMPARE(program.module1.SavedTimeControl, savedTimeControl);
-        QCOMPARE(form.Timer1->isEnabled(), timeControlOn == 1);
-        QCOMPARE(form.Timer1->interval(), timeControlOn == 1 ? 3000 : 0);
+        QCOMPARE(form.slideShow().timer().isEnabled(), timeControlOn == 1);
+        QCOMPARE(form.slideShow().timer().interval(), timeControlOn == 1 ? 3000 : 0);
         QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn == 1);
     }
+
+private:
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
 
 QTEST_MAIN(TestViewingState)

@@ -1,12 +1,13 @@
-#include "app/program.h"
 #include "help/help_placement.h"
 #include "help/help_texts.h"
+#include "program/program.h"
+#include "viewer_fixture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 class TestHelp : public QObject
 {
@@ -27,11 +28,16 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Viewer")); }
+    void init()
+    {
+        m_viewer = std::make_unique<ViewerFixture>();
+        QVERIFY(m_viewer->isValid());
+    }
+    void cleanup() { m_viewer.reset(); }
 
     void helpButtonOpensOneWindowWithEachLineOnce()
     {
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         QTest::mouseClick(program.form1.cmdHilfe, Qt::LeftButton);
         QTest::mouseClick(program.form1.cmdHilfe, Qt::LeftButton);
@@ -47,7 +53,7 @@ private slots:
 
     void reopeningShowsTheSameTexts()
     {
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         program.form1.cmdHilfe_Click();
         QTest::mouseClick(program.form4.Command1, Qt::LeftButton);
@@ -59,7 +65,7 @@ private slots:
 
     void enterOnOkCloses()
     {
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         program.form1.cmdHilfe_Click();
         program.form4.Command1->setFocus();
@@ -98,14 +104,16 @@ private slots:
         QVERIFY(screen.contains(QRect(placed, help)));
     }
 
-    // Runs the application's event loop, so it must be the last test.
+    // Runs the application's event loop to its end; what it connects for
+    // that lives no longer than the test.
     void keepsTheProgramAliveAfterExit()
     {
-        Program program;
+        Program& program = m_viewer->program();
         program.form1.Load();
         program.form1.cmdHilfe_Click();
         bool helpOpenAtQuit = true;
-        connect(qApp, &QCoreApplication::aboutToQuit, this,
+        const QObject watching;
+        connect(qApp, &QCoreApplication::aboutToQuit, &watching,
                 [&] { helpOpenAtQuit = program.form4.isVisible(); });
         QTimer::singleShot(0, this, [&] {
             QTest::mouseClick(program.form1.cmdEnde, Qt::LeftButton);
@@ -117,6 +125,9 @@ private slots:
         QVERIFY(!program.form1.isVisible());
         QVERIFY(!helpOpenAtQuit);
     }
+
+private:
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
 
 QTEST_MAIN(TestHelp)

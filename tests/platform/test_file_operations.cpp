@@ -236,7 +236,7 @@ void TestFileOperations::copy()
     QString source = path(QStringLiteral("pictures/pic.bin"));
     WriteFile(source, picture);
     if (fault == CopyCase::DiskFull)
-        QVERIFY(mountTmpfs(QStringLiteral("target"), 128 * 1024));
+        QVERIFY(mountTmpfs(QStringLiteral("target"), qint64{128} * 1024));
     QVERIFY(QDir().mkpath(path(QStringLiteral("target"))));
     QString target = path(QStringLiteral("target/pic.bin"));
     if (fault != CopyCase::NewTarget)
@@ -283,7 +283,7 @@ void TestFileOperations::copy()
         struct rlimit limit;
         QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
         struct rlimit small = limit;
-        small.rlim_cur = 64 * 1024;
+        small.rlim_cur = rlim_t{64} * 1024;
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
         result = platform::CopyFileReplacing(source, target);
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
@@ -371,7 +371,7 @@ void TestFileOperations::trash()
     const QString volume =
         fault == TrashCase::HomeTrashFull || otherDevice ? QStringLiteral("volume/") : QString();
     if (!volume.isEmpty())
-        QVERIFY(mountTmpfs(QStringLiteral("volume"), 256 * 1024));
+        QVERIFY(mountTmpfs(QStringLiteral("volume"), qint64{256} * 1024));
     QString dataHome =
         fault == TrashCase::HomeTrashFull ? QStringLiteral("volume/data") : QStringLiteral("data");
     if (fault == TrashCase::NoHomeTrashOnTheSystemDisk) {

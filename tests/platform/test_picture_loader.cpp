@@ -4,7 +4,7 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/units.h"
-#include "test_pictures.h"
+#include "test_files.h"
 #include "wmf_builder.h"
 
 #include <QBuffer>
@@ -116,7 +116,7 @@ private:
 
 QString TestPictureLoader::write(const QString& name, const QByteArray& bytes)
 {
-    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
+    return testfiles::WriteFile(m_dir.filePath(name), bytes);
 }
 
 void TestPictureLoader::loadsEveryFormatByContent_data()
@@ -297,10 +297,11 @@ void TestPictureLoader::neverOpensPipesOrDevices()
     QCOMPARE(result.error, reader.errorString());
 }
 
-// Qt's default limit refuses anything above 128 MB; this photo needs 432 MB.
+// Qt's default limit refuses anything above 128 MB; this photo needs 148 MB,
+// just enough to cross it.
 void TestPictureLoader::loadsLargePictureAndDecodesItSmaller()
 {
-    const QSize size(12000, 9000);
+    const QSize size(7200, 5400);
     const QString path = write("large.jpg", Encoded(size, "jpg"));
 
     const LoadResult full = LoadPicture(path);

@@ -5,6 +5,7 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/png/png_handler.h"
+#include "test_files.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -338,7 +339,7 @@ void TestPngHandler::keepsTheColourSpace()
     QFETCH(QByteArray, chunk);
     QFETCH(QColorSpace, colourSpace);
     const PngLayout layout{{4, 4}, 2, 8, false};
-    QList<quint16> samples(4 * 4 * 3, 128);
+    QList<quint16> samples(qsizetype{4} * 4 * 3, 128);
     const QImage image = Decode(picturebytes::Png(layout, samples, chunk));
     QVERIFY(!image.isNull());
     QCOMPARE(image.colorSpace(), colourSpace);
@@ -352,12 +353,9 @@ void TestPngHandler::loaderReadsPngWithIt()
 {
     const GeneratedPng png = Generate({{32, 32}, 2, 16, false}, true);
     QTemporaryDir dir;
-    QFile file(dir.filePath("transparent.png"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(png.bytes);
-    file.close();
+    const QString path = testfiles::WriteFile(dir.filePath("transparent.png"), png.bytes);
 
-    const platform::LoadResult result = platform::LoadPicture(file.fileName());
+    const platform::LoadResult result = platform::LoadPicture(path);
     QVERIFY2(result.ok(), qPrintable(result.error));
     const QString difference = FirstDifference(result.picture.image(), png.expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));

@@ -5,7 +5,7 @@
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "platform/svg/svg_screen.h"
-#include "test_pictures.h"
+#include "test_files.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -134,7 +134,7 @@ private:
 
 QString TestSvgScreen::write(const QString& name, const QByteArray& bytes)
 {
-    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
+    return testfiles::WriteFile(m_dir.filePath(name), bytes);
 }
 
 // The outside content every hostile drawing reaches for, all of it red. The
@@ -238,8 +238,8 @@ void TestSvgScreen::refusesDrawingsBuiltToBlowUp_data()
                    "<rect width=\"40\" height=\"30\" fill=\"url(#a)\"/>");
     QTest::newRow("deep nesting") << Drawing(NestedGroups(100000));
     QTest::newRow("wide") << Drawing(QString("<g/>").repeated(platform::svg::MaxElements));
-    QTest::newRow("compression bomb")
-        << picturebytes::Gzip(Drawing("<text>" + QString(40 * 1024 * 1024, ' ') + "</text>"));
+    QTest::newRow("compression bomb") << picturebytes::Gzip(
+        Drawing("<text>" + QString(qsizetype{40} * 1024 * 1024, ' ') + "</text>"));
     QTest::newRow("not well-formed") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><g>");
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/picture_loader.h"
 #include "platform/wmf/wmf_parser.h"
+#include "platform/wmf/wmf_renderer.h"
+#include "test_files.h"
 #include "wmf_builder.h"
 
 #include <QTemporaryDir>
@@ -33,6 +35,9 @@ WmfBuilder Canvas()
 
 using PixelChecks = QList<QPair<QPoint, QRgb>>;
 
+// The paint budget of the endless-painting test, in whole pictures.
+constexpr int kBudgetLayers = 20;
+
 } // namespace
 
 class TestWmf : public QObject
@@ -58,11 +63,8 @@ private:
 
 QString TestWmf::writeFile(const QByteArray& bytes)
 {
-    const QString path = m_dir.filePath(QStringLiteral("picture%1.wmf").arg(++m_files));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testfiles::WriteFile(m_dir.filePath(QStringLiteral("picture%1.wmf").arg(++m_files)),
+                                bytes);
 }
 
 void TestWmf::drawsAtOwnSize_data()
@@ -208,33 +210,38 @@ void TestWmf::givesUpEndlessPainting_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
-    // Each layer paints the whole picture of 1000 x 1000 pixels.
+    // Each layer paints the whole picture of 100 x 100 pixels.
     WmfBuilder filled;
-    filled.window({0, 0}, {1000, 1000}).pen(PenNull, 0, Black).brush(BrushSolid, Red);
+    filled.window({0, 0}, {100, 100}).pen(PenNull, 0, Black).brush(BrushSolid, Red);
     WmfBuilder stroked;
-    stroked.window({0, 0}, {1000, 1000}).pen(PenSolid, 1000, Red);
-    for (int layer = 0; layer < 2100; ++layer) {
-        filled.rectangle({0, 0, 1000, 1000});
-        stroked.polyline({{QPoint(0, 500), QPoint(1000, 500)}});
+    stroked.window({0, 0}, {100, 100}).pen(PenSolid, 100, Red);
+    for (int layer = 0; layer < kBudgetLayers + 1; ++layer) {
+        filled.rectangle({0, 0, 100, 100});
+        stroked.polyline({{QPoint(0, 50), QPoint(100, 50)}});
     }
     QTest::newRow("filled") << filled.bytes();
     QTest::newRow("stroked") << stroked.bytes();
 }
 
-// A few kilobytes that paint a million pixels thousands of times over would
-// hold the program up for as long as they like.
+// A few kilobytes that paint the picture thousands of times over would hold
+// the program up for as long as they like. One layer more than the budget
+// allows shows it as well as thousands do.
 void TestWmf::givesUpEndlessPainting()
 {
     QFETCH(QByteArray, bytes);
-    const QString path = writeFile(bytes);
-    platform::PictureReader reader(path);
-    QCOMPARE(reader.ownSize(), QSize(1000, 1000));
-    QVERIFY(!reader.read().ok());
+    const platform::wmf::ParseResult parsed = platform::wmf::Parse(bytes);
+    QVERIFY2(parsed.ok(), qPrintable(parsed.error));
+    QCOMPARE(parsed.metafile.ownSize(), QSize(100, 100));
+    const double budget = kBudgetLayers * 100 * 100;
+    QImage full(parsed.metafile.ownSize(), QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    QVERIFY(!platform::wmf::Render(parsed.metafile, full, budget));
 
     // The same layers at a tenth of the size are drawn.
-    const platform::LoadResult small = platform::PictureReader(path).read(QSize(100, 100));
-    QVERIFY2(small.ok(), qPrintable(small.error));
-    QCOMPARE(small.picture.image().pixel(50, 50), Red);
+    QImage small(10, 10, QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::transparent);
+    QVERIFY(platform::wmf::Render(parsed.metafile, small, budget));
+    QCOMPARE(small.pixel(5, 5), Red);
 }
 
 void TestWmf::refusesMalformed_data()

@@ -1,10 +1,12 @@
 #include "app/module1.h"
-#include "app/program.h"
 #include "bad_inputs.h"
 #include "modal_answerer.h"
 #include "platform/file_list_box.h"
 #include "platform/file_name.h"
 #include "platform/image_control.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
+#include "viewer_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,8 +16,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -66,15 +66,11 @@ private slots:
     void slideShowOverEveryFile();
 
 private:
-    QTemporaryDir m_dir;
     QList<badinputs::Entry> m_entries;
 };
 
 void TestBadInputs::initTestCase()
 {
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-    QVERIFY(m_dir.isValid());
-    badinputs::Write(m_dir.path());
     m_entries = badinputs::Entries();
 }
 
@@ -91,17 +87,14 @@ void TestBadInputs::slideShowOverEveryFile_data()
 void TestBadInputs::slideShowOverEveryFile()
 {
     QFETCH(int, tiles);
-    QDir::setCurrent(m_dir.path());
-    Program program;
-    Form1& form = program.form1;
-    form.Load();
-    form.chkVollbild->setChecked(false);
-    if (!QTest::qWaitFor([&form] { return form.width() < form.screen()->size().width(); }))
-        qWarning("the window stays full screen");
+    ViewerFixture viewer;
+    QVERIFY(viewer.isValid());
+    badinputs::Write(viewer.folder());
+    QVERIFY(viewer.start(tiles > 1 ? &Form1::opt64 : &Form1::optEins));
+    Form1& form = viewer.form1();
     form.chkZeitsteuerung->setChecked(false);
     // With 64 tiles one launch fills the grid; No at the end of the list ends it.
     form.chkStoppen->setChecked(tiles > 1);
-    (tiles > 1 ? form.opt64 : form.optEins)->setChecked(true);
     form.cmbFileMuster->setCurrentText(QStringLiteral("*.*"));
     form.cmbFileMuster_Click();
 
@@ -129,8 +122,7 @@ void TestBadInputs::slideShowOverEveryFile()
     for (int i = 0; i <= passes * count; ++i)
         answerer.answerDialog([&boxTexts](QWidget* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
-            if (!box)
-                qFatal("expected a message box, got %s", dialog->metaObject()->className());
+            QVERIFY2(box, dialog->metaObject()->className());
             boxTexts.append(box->text());
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             (ok ? ok : box->button(QMessageBox::No))->click();
@@ -166,7 +158,7 @@ void TestBadInputs::slideShowOverEveryFile()
         QVERIFY2(!showsForeignPicture(), qPrintable(form.windowTitle()));
     }
     QVERIFY(allTried());
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
 
     for (int i = 0; i < count; ++i) {
         const badinputs::Entry& entry = listed[i];

@@ -3,13 +3,13 @@
 // a picture at its own size keeps its size in logical pixels and twips, and a
 // tile's snapshot holds the device pixels the tile shows.
 
-#include "app/program.h"
 #include "platform/image_control.h"
+#include "program/program.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -51,6 +51,8 @@ class TestHighDensity : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void shrunkPictureFillsTheDevicePixels_data();
     void shrunkPictureFillsTheDevicePixels();
     void ownSizeKeepsItsTwips();
@@ -58,28 +60,35 @@ private slots:
     void slideShowDecodesAtDeviceResolution();
 
 private:
-    // The program in a fresh folder, main window at its normal size, frames off.
-    Form1& start();
+    // The program in the test's folder, main window at its normal size, frames
+    // off. False when the window stays full screen.
+    bool start();
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
 
-Form1& TestHighDensity::start()
+bool TestHighDensity::start()
 {
-    QDir::setCurrent(m_dir.path());
-    m_program = std::make_unique<Program>();
-    Form1& form = m_program->form1;
-    form.Load();
-    form.chkVollbild->setChecked(false);
-    form.chkBilderrahmen->setChecked(false);
-    return form;
+    if (!m_viewer->start())
+        return false;
+    m_viewer->form1().chkBilderrahmen->setChecked(false);
+    return true;
 }
 
 void TestHighDensity::initTestCase()
 {
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
     QCOMPARE(qApp->devicePixelRatio(), 2.0);
+}
+
+void TestHighDensity::init()
+{
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
+}
+
+void TestHighDensity::cleanup()
+{
+    m_viewer.reset();
 }
 
 void TestHighDensity::shrunkPictureFillsTheDevicePixels_data()
@@ -126,7 +135,8 @@ void TestHighDensity::ownSizeKeepsItsTwips()
 
 void TestHighDensity::snapshotKeepsTheTile()
 {
-    Form1& form = start();
+    QVERIFY(start());
+    Form1& form = m_viewer->form1();
     platform::ImageControl* own = form.ImageObj[1];
     own->setPicture(platform::Picture(stripes(QSize(40, 30))));
     own->moveTwips(1500, 1500, own->widthTwips(), own->heightTwips());
@@ -154,15 +164,16 @@ void TestHighDensity::slideShowDecodesAtDeviceResolution()
     // In the normal window, 529 x 446 pixels, a cell of the grid of four is
     // 3968 x 3345 twips; a picture 952 pixels wide is fitted with its margin
     // into 238 logical pixels, just half its width in device pixels.
-    QVERIFY(stripes(QSize(952, 400)).save(m_dir.filePath(QStringLiteral("stripes.bmp"))));
-    Form1& form = start();
+    QVERIFY(stripes(QSize(952, 400)).save(m_viewer->path(QStringLiteral("stripes.bmp"))));
+    QVERIFY(start());
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.optVier->setChecked(true);
     form.cmdStart_Click();
 
     platform::ImageControl* tile = form.ImageObj[0];
-    QCOMPARE(m_program->module1.TileState[0], 2);
+    QCOMPARE(m_viewer->state().TileState[0], 2);
     QCOMPARE(tile->width(), 238);
     // Decoded at 238 logical pixels and enlarged, the stripes would blur to grey.
     const QList<int> greys = row(tile->picture().image(), tile->picture().image().height() / 2);

@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_list_box.h"
 #include "platform/image_control.h"
@@ -6,13 +5,16 @@
 #include "platform/timer.h"
 #include "platform/units.h"
 #include "preview/page_step.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -53,7 +55,6 @@ class TestPreviewInput : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -74,39 +75,29 @@ private slots:
     void pressesOpenTheirWindows();
 
 private:
-    Form1& form1() { return m_program->form1; }
+    Program& program() { return m_viewer->program(); }
+    Form1& form1() { return m_viewer->form1(); }
     void press(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString());
     void fillTiles(int count);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
-
-void TestPreviewInput::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void TestPreviewInput::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
-        testpictures::Write(m_dir->filePath(QLatin1String(name)), QSize(8, 6));
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    form1().Load();
+        testpictures::Write(m_viewer->path(QLatin1String(name)), QSize(8, 6));
+    m_viewer->load();
     QCOMPARE(form1().File1->listCount(), 3);
     form1().Elemente(false);
-    form1().TilesPerSide = 1;
-    form1().TileCount = 1;
+    form1().slideShow().launch(1);
 }
 
 void TestPreviewInput::cleanup()
 {
-    m_program.reset();
-    QDir::setCurrent(QDir::tempPath());
-    m_dir.reset();
+    m_viewer.reset();
 }
 
 // Delivers a key press as the window system does: key, modifiers and the
@@ -124,7 +115,7 @@ void TestPreviewInput::fillTiles(int count)
         form1().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
         form1().ImageObj[i]->show();
         form1().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
-        m_program->module1.TileState[i] = 1;
+        program().module1.TileState[i] = 1;
     }
 }
 
@@ -185,7 +176,7 @@ void TestPreviewInput::keyTable()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
     QFETCH(Effect, effect);
-    Module1& state = m_program->module1;
+    Module1& state = program().module1;
     fillTiles(1);
     // Running when a stop is expected or nothing, stopped when a start is;
     // SavedTimeControl 0 either way, so that any request shows.
@@ -201,11 +192,11 @@ void TestPreviewInput::keyTable()
 
     const bool runs = effect != Effect::Stop && effect != Effect::Zoom && effect != Effect::Leave;
     QCOMPARE(state.TimeControlOn, runs || effect == Effect::Leave ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), runs);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), runs);
     QCOMPARE(state.SavedTimeControl, effect == Effect::Stop || effect == Effect::Zoom ? 1 : 0);
-    QCOMPARE(m_program->form2.isVisible(), effect == Effect::Zoom);
+    QCOMPARE(program().form2.isVisible(), effect == Effect::Zoom);
     QCOMPARE(form1().cmbFileMuster->isVisible(), effect == Effect::Leave);
-    QCOMPARE(form1().LeaveRequested, effect == Effect::Leave);
+    QCOMPARE(form1().slideShow().leaveRequested(), effect == Effect::Leave);
     if (effect != Effect::Leave)
         QCOMPARE(form1().lblAngehalten->isVisible(), !runs);
     QCOMPARE(form1().File1->listIndex(), listIndex);
@@ -266,12 +257,12 @@ void TestPreviewInput::pageKeysThroughTheWindow()
     form1().KeyProc(running ? 'q' : 's');
     form1().File1->setListIndex(listIndex);
     // As if a slide-show tick were running: the one the key asks for returns at once.
-    form1().TimerBusy = true;
+    const auto noTick = form1().slideShow().holdTicks();
 
     press(key, modifiers);
     QCOMPARE(form1().File1->listIndex(), expected);
-    QCOMPARE(m_program->module1.TimeControlOn, running ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), running);
+    QCOMPARE(program().module1.TimeControlOn, running ? 1 : 0);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), running);
 }
 
 void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells_data()
@@ -289,16 +280,17 @@ void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells()
     QFETCH(int, tilesPerSide);
     if (!maximisedBefore)
         form1().Normalbild();
-    form1().TilesPerSide = tilesPerSide;
-    form1().TileCount = tilesPerSide * tilesPerSide;
-    fillTiles(form1().TileCount);
-    form1().TimerBusy = true; // the tick the key asks for stays out
+    form1().slideShow().launch(tilesPerSide);
+    fillTiles(form1().slideShow().tileCount());
+    const auto noTick = form1().slideShow().holdTicks(); // the tick the key asks for stays out
 
     press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QCOMPARE(form1().windowState().testFlag(Qt::WindowMaximized), !maximisedBefore);
     const QRectF outer = platform::GeometryTwips(&form1());
-    QCOMPARE(form1().TileWidth, int(platform::RoundHalfEven(outer.width() / tilesPerSide)));
-    QCOMPARE(form1().TileHeight, int(platform::RoundHalfEven(outer.height() / tilesPerSide)));
+    QCOMPARE(form1().slideShow().tileWidth(),
+             int(platform::RoundHalfEven(outer.width() / tilesPerSide)));
+    QCOMPARE(form1().slideShow().tileHeight(),
+             int(platform::RoundHalfEven(outer.height() / tilesPerSide)));
     QVERIFY(!form1().ImageObj[0]->isVisible());
 }
 
@@ -322,14 +314,24 @@ void TestPreviewInput::enterZoomsTheTileFilledLast()
     QFETCH(int, nextTile);
     QFETCH(bool, timerBusy);
     QFETCH(int, expected);
-    form1().TilesPerSide = tilesPerSide;
-    form1().TileCount = tilesPerSide * tilesPerSide;
-    form1().NextTile = nextTile;
-    form1().TimerBusy = timerBusy;
-    fillTiles(form1().TileCount);
+    // Stopped, each tick fills one tile.
+    preview::SlideShowEngine& slideShow = form1().slideShow();
+    form1().chkStoppen->setChecked(false);
+    slideShow.launch(tilesPerSide);
+    slideShow.requestStop();
+    for (int t = 0; t < nextTile; ++t)
+        slideShow.tick();
+    QCOMPARE(slideShow.nextTile(), nextTile);
+    fillTiles(slideShow.tileCount());
 
-    press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    Form2& zoom = m_program->form2;
+    const auto pressEnter = [this] { press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")); };
+    if (timerBusy) {
+        const auto tickRunning = slideShow.holdTicks();
+        pressEnter();
+    } else {
+        pressEnter();
+    }
+    Form2& zoom = program().form2;
     QCOMPARE(zoom.isVisible(), expected >= 0);
     if (expected >= 0)
         QCOMPARE(zoom.Image1->picture().image().width(), 10 + expected);
@@ -377,7 +379,7 @@ void TestPreviewInput::pressesOnALabelAreNotTheBackgrounds()
     form1().lblAngehalten->show();
     const QPoint before = form1().pos();
     QTest::mousePress(form1().lblAngehalten, Qt::RightButton, {}, QPoint(2, 2));
-    QVERIFY(!m_program->form3.isVisible());
+    QVERIFY(!program().form3.isVisible());
 
     QTest::mousePress(form1().lblAngehalten, Qt::LeftButton, {}, QPoint(2, 2));
     const QPoint to = form1().lblAngehalten->mapTo(&form1(), QPoint(40, 30));
@@ -417,26 +419,32 @@ void TestPreviewInput::pressesOpenTheirWindows()
     QFETCH(bool, timerBusy);
     QFETCH(bool, tile0Shown);
     QFETCH(Opens, opens);
-    form1().TilesPerSide = 4;
-    form1().TileCount = 16;
+    form1().slideShow().launch(4);
     fillTiles(16);
     form1().ImageObj[0]->moveTwips(0, 0, 1500, 900);
     form1().ImageObj[0]->setVisible(tile0Shown);
     platform::ImageControl* tile = form1().ImageObj[5];
     tile->moveTwips(3000, 1500, 1500, 900);
-    form1().TimerBusy = timerBusy;
-
-    if (onTile)
-        QTest::mousePress(tile, button, {}, QPoint(3, 3));
-    else
-        QTest::mousePress(&form1(), button, {}, tile->geometry().bottomRight() + QPoint(20, 20));
-    QCOMPARE(m_program->form2.isVisible(), opens == Opens::Zoom);
-    QCOMPARE(m_program->form3.isVisible(), opens == Opens::Actions);
+    const auto pressButton = [&] {
+        if (onTile)
+            QTest::mousePress(tile, button, {}, QPoint(3, 3));
+        else
+            QTest::mousePress(&form1(), button, {},
+                              tile->geometry().bottomRight() + QPoint(20, 20));
+    };
+    if (timerBusy) {
+        const auto tickRunning = form1().slideShow().holdTicks();
+        pressButton();
+    } else {
+        pressButton();
+    }
+    QCOMPARE(program().form2.isVisible(), opens == Opens::Zoom);
+    QCOMPARE(program().form3.isVisible(), opens == Opens::Actions);
     if (opens == Opens::Zoom)
-        QCOMPARE(m_program->form2.Image1->picture().image().cacheKey(),
+        QCOMPARE(program().form2.Image1->picture().image().cacheKey(),
                  tile->picture().image().cacheKey());
     if (opens == Opens::Actions)
-        QCOMPARE(m_program->module1.ActionFileName,
+        QCOMPARE(program().module1.ActionFileName,
                  onTile ? QStringLiteral("[6] a.bmp") : QStringLiteral("[1] a.bmp"));
 }
 

@@ -1,4 +1,3 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/file_list_box.h"
@@ -6,8 +5,11 @@
 #include "platform/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
 #include "shown_text.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,22 +21,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace {
 
 const QString kQuestion = QStringLiteral("All pictuers loaded. Continue from the beginning?");
-
-void writeBroken(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("this is no picture") < 0)
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // Posts a key press to the window when a tile is shown, so that it waits for
 // the slide show's next round of event processing, as a real key would.
@@ -69,7 +62,6 @@ class TestSlideShow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -95,50 +87,21 @@ private slots:
     void wideColoursShownInSrgb();
 
 private:
-    // Starts the program in a fresh folder, normal-size window unless
-    // full screen is asked for, with the tile count chosen by its option button.
-    Form1& start(QRadioButton* Form1::*tiles = &Form1::optEins, bool fullScreen = false);
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    Module1& state() { return m_program->module1; }
+    QString path(const QString& name) const { return m_viewer->path(name); }
+    Module1& state() { return m_viewer->state(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
-
-void TestSlideShow::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void TestSlideShow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
 }
 
 void TestSlideShow::cleanup()
 {
-    m_program.reset();
-    m_dir.reset();
-}
-
-Form1& TestSlideShow::start(QRadioButton* Form1::*tiles, bool fullScreen)
-{
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    Form1& form = m_program->form1;
-    form.Load();
-    (form.*tiles)->setChecked(true);
-    if (fullScreen) {
-        if (!QTest::qWaitFor([&form] { return form.size() == form.screen()->size(); }))
-            qWarning("the window does not fill the screen");
-        return form;
-    }
-    form.chkVollbild->setChecked(false);
-    // A window manager leaves full screen in its own time.
-    if (!QTest::qWaitFor([&form] { return form.width() < form.screen()->size().width(); }))
-        qWarning("the window stays full screen");
-    return form;
+    m_viewer.reset();
 }
 
 void TestSlideShow::threeFilesIntoSixteenTiles_data()
@@ -146,13 +109,20 @@ void TestSlideShow::threeFilesIntoSixteenTiles_data()
     QTest::addColumn<bool>("stopOnLast");
     QTest::addColumn<QList<int>>("answers"); // to the end-of-list question
     QTest::addColumn<int>("filled");
+    QTest::addColumn<bool>("timeControlBox");
     QTest::addColumn<bool>("timeControlOn");
 
     const int yes = QMessageBox::Yes;
-    QTest::newRow("wraps silently") << false << QList<int>{} << 16 << true;
+    QTest::newRow("wraps silently") << false << QList<int>{} << 16 << true << true;
     // 16 pictures from 3 files pass the end of the list five times.
-    QTest::newRow("Yes at every end") << true << QList<int>{yes, yes, yes, yes, yes} << 16 << true;
-    QTest::newRow("No stops at the first end") << true << QList<int>{QMessageBox::No} << 3 << false;
+    QTest::newRow("Yes at every end")
+        << true << QList<int>{yes, yes, yes, yes, yes} << 16 << true << true;
+    QTest::newRow("No stops at the first end")
+        << true << QList<int>{QMessageBox::No} << 3 << true << false;
+    // Without the time control the first fill still runs to the last tile;
+    // only then does the show stand still.
+    QTest::newRow("time control off fills the grid once")
+        << false << QList<int>{} << 16 << false << false;
 }
 
 void TestSlideShow::threeFilesIntoSixteenTiles()
@@ -160,14 +130,17 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
     QFETCH(bool, stopOnLast);
     QFETCH(QList<int>, answers);
     QFETCH(int, filled);
+    QFETCH(bool, timeControlBox);
     QFETCH(bool, timeControlOn);
 
     const QStringList names = {QStringLiteral("a.bmp"), QStringLiteral("b.jpg"),
                                QStringLiteral("c.bmp")};
     for (const QString& name : names)
         testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen);
-    Form1& form = start(&Form1::optSechzehn);
+    QVERIFY(m_viewer->start(&Form1::optSechzehn));
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(stopOnLast);
+    form.chkZeitsteuerung->setChecked(timeControlBox);
     form.txtInterval->setText(QString()); // the shortest interval, so the next tick comes soon
     QCOMPARE(form.File1->listIndex(), 0);
 
@@ -192,27 +165,27 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
         QCOMPARE(form.lbl[t]->font().bold(), t == filled - 1);
         QCOMPARE(state().TileState[t], 2);
         // Centred in its cell: 16 tiles of a 4 x 4 grid.
-        const QRect cell(platform::TwipsToPixelsX(t % 4 * form.TileWidth),
-                         platform::TwipsToPixelsY(t / 4 * form.TileHeight),
-                         platform::TwipsToPixelsX(form.TileWidth),
-                         platform::TwipsToPixelsY(form.TileHeight));
+        const QRect cell(platform::TwipsToPixelsX(t % 4 * form.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(t / 4 * form.slideShow().tileHeight()),
+                         platform::TwipsToPixelsX(form.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(form.slideShow().tileHeight()));
         QVERIFY((form.ImageObj[t]->geometry().center() - cell.center()).manhattanLength() <= 2);
         QCOMPARE(form.ImageObj[t]->size(), QSize(42, 32)); // 40 x 30 and the frame
     }
     QCOMPARE(form.windowTitle(), form.lbl[filled - 1]->text());
-    QCOMPARE(form.NextTile, filled % 16);
-    QCOMPARE(form.GridFilledOnce, filled == 16);
+    QCOMPARE(form.slideShow().nextTile(), filled % 16);
+    QCOMPARE(form.slideShow().gridFilledOnce(), filled == 16);
     QCOMPARE(form.File1->listIndex(), filled % 3);
     QCOMPARE(state().TimeControlOn, timeControlOn ? 1 : 0);
-    QCOMPARE(form.Timer1->isEnabled(), timeControlOn);
+    QCOMPARE(form.slideShow().timer().isEnabled(), timeControlOn);
     QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn);
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     if (!timeControlOn || stopOnLast)
         return;
 
     // Filled once, each tick of the timer loads one picture into the next tile.
     QTRY_COMPARE(form.lbl[0]->text(), QStringLiteral("[2] b.jpg"));
-    QCOMPARE(form.NextTile, 1);
+    QCOMPARE(form.slideShow().nextTile(), 1);
     QCOMPARE(form.lbl[1]->text(), QStringLiteral("[2] b.jpg")); // not yet replaced
     QTRY_COMPARE(form.lbl[1]->text(), QStringLiteral("[3] c.bmp"));
     QCOMPARE(form.lbl[1]->font().bold(), true);
@@ -231,7 +204,8 @@ void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
     QFETCH(bool, timeControl);
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
     testpictures::Write(path(QStringLiteral("b.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(timeControl);
     QVERIFY(form.chkStoppen->isChecked());
 
@@ -250,9 +224,10 @@ void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
 void TestSlideShow::failingFileKeepsItsTile()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    writeBroken(path(QStringLiteral("b.bmp")));
+    testpictures::WriteBroken(path(QStringLiteral("b.bmp")));
     testpictures::Write(path(QStringLiteral("c.bmp")), QSize(40, 30));
-    Form1& form = start(&Form1::optVier);
+    QVERIFY(m_viewer->start(&Form1::optVier));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
 
@@ -274,16 +249,17 @@ void TestSlideShow::failingFileKeepsItsTile()
         QCOMPARE(form.lbl[t]->text(), captions[t]);
         QVERIFY(form.ImageObj[t]->isVisible());
     }
-    QCOMPARE(form.NextTile, 0);
-    QVERIFY(form.GridFilledOnce);
+    QCOMPARE(form.slideShow().nextTile(), 0);
+    QVERIFY(form.slideShow().gridFilledOnce());
     QCOMPARE(form.File1->listIndex(), 0);
 }
 
 void TestSlideShow::allFailingListStops()
 {
     for (const char* name : {"a.bmp", "b.gif", "c.jpg"})
-        writeBroken(path(QLatin1String(name)));
-    Form1& form = start();
+        testpictures::WriteBroken(path(QLatin1String(name)));
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(false);
     QVERIFY(form.chkZeitsteuerung->isChecked());
 
@@ -297,9 +273,9 @@ void TestSlideShow::allFailingListStops()
     QCOMPARE(answerer.seen().last().text, QStringLiteral("[3] c.jpg - Laden - Fehler"));
     QCOMPARE(state().TimeControlOn, 0);
     QCOMPARE(state().SavedTimeControl, 1);
-    QVERIFY(!form.Timer1->isEnabled());
+    QVERIFY(!form.slideShow().timer().isEnabled());
     QVERIFY(form.lblAngehalten->isVisible());
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     QCOMPARE(form.File1->listIndex(), 0);
     QVERIFY(!form.ImageObj[0]->isVisible());
     QCOMPARE(state().TileState[0], 0);
@@ -308,7 +284,8 @@ void TestSlideShow::allFailingListStops()
 void TestSlideShow::emptiedListLoadsNothing()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.cmdStart_Click();
@@ -323,7 +300,7 @@ void TestSlideShow::emptiedListLoadsNothing()
     form.Timer1_Timer(); // as the page keys run it
 
     QCOMPARE(answerer.seen().size(), 0);
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     QCOMPARE(form.lbl[0]->text(), QStringLiteral("[1] a.bmp"));
 }
 
@@ -339,7 +316,8 @@ void TestSlideShow::oneTileKeepsThePicture()
     QFETCH(bool, oneTile);
     // Larger than any cell of the normal window (529 x 446 pixels).
     testpictures::Write(path(QStringLiteral("big.jpg")), QSize(1200, 600), Qt::darkRed);
-    Form1& form = start(oneTile ? &Form1::optEins : &Form1::optVier);
+    QVERIFY(m_viewer->start(oneTile ? &Form1::optEins : &Form1::optVier));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.chkBilderrahmen->setChecked(false);
@@ -349,7 +327,7 @@ void TestSlideShow::oneTileKeepsThePicture()
     QVERIFY(tile->isVisible());
     QVERIFY(tile->stretch());
     // Width-bound: the full cell width with one tile, nine tenths of it with more.
-    QCOMPARE(tile->widthTwips(), form.TileWidth * (oneTile ? 1.0 : 0.9));
+    QCOMPARE(tile->widthTwips(), form.slideShow().tileWidth() * (oneTile ? 1.0 : 0.9));
     QCOMPARE(tile->heightTwips(), tile->widthTwips() / 2);
     if (oneTile) {
         QCOMPARE(state().TileState[0], 1);
@@ -389,14 +367,16 @@ void TestSlideShow::framedPictureFitsByItsOwnSize()
     QFETCH(QPointF, inCell);
     QFETCH(bool, stretch);
     testpictures::Write(path(QStringLiteral("a.bmp")), picture, Qt::darkCyan);
-    Form1& form = start(fourTiles ? &Form1::optVier : &Form1::optEins, true);
+    QVERIFY(m_viewer->start(fourTiles ? &Form1::optVier : &Form1::optEins,
+                            ViewerFixture::Window::FullScreen));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     QVERIFY(form.chkBilderrahmen->isChecked());
     QVERIFY(form.chkAnpassen->isChecked());
     form.cmdStart_Click();
 
-    QCOMPARE(QSize(form.TileWidth, form.TileHeight),
+    QCOMPARE(QSize(form.slideShow().tileWidth(), form.slideShow().tileHeight()),
              fourTiles ? QSize(6000, 6000) : QSize(12000, 12000));
     const platform::ImageControl* shown = form.ImageObj[0];
     QCOMPARE(shown->stretch(), stretch);
@@ -414,7 +394,8 @@ void TestSlideShow::snapshotHoldsNoCaption()
     const QColor colour(Qt::darkCyan);
     testpictures::Write(path(QStringLiteral("a_long_name_to_caption.bmp")), QSize(100, 400),
                         colour);
-    Form1& form = start(&Form1::opt64);
+    QVERIFY(m_viewer->start(&Form1::opt64));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.cmdStart_Click();
@@ -443,8 +424,9 @@ void TestSlideShow::namesShowAsTheyAre()
     testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen, "BMP");
     testpictures::Write(path(QStringLiteral("other.bmp")), QSize(40, 30), Qt::red);
     const QString broken = QStringLiteral("zz") + name; // listed last
-    writeBroken(path(broken));
-    Form1& form = start();
+    testpictures::WriteBroken(path(broken));
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     const QString caption = QStringLiteral("[1] ") + name;
@@ -468,22 +450,24 @@ void TestSlideShow::namesShowAsTheyAre()
 void TestSlideShow::emptyIntervalBecomesZero()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(false);
     form.txtInterval->setText(QString());
     form.cmdStart_Click();
 
     QCOMPARE(form.txtInterval->text(), QStringLiteral("0"));
-    QCOMPARE(form.Timer1->interval(), 300);
-    QVERIFY(form.Timer1->isEnabled());
+    QCOMPARE(form.slideShow().timer().interval(), 300);
+    QVERIFY(form.slideShow().timer().isEnabled());
     QVERIFY(form.lblAngehalten->isHidden());
-    QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
+    QCOMPARE(QDir::currentPath(), QDir(m_viewer->folder()).canonicalPath());
     QVERIFY(state().PicturePath.endsWith(QLatin1Char('/')));
 }
 
 void TestSlideShow::emptyListRefusesToStart()
 {
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
     form.cmdStart_Click();
@@ -492,26 +476,27 @@ void TestSlideShow::emptyListRefusesToStart()
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("ORBEL Picture Viewer"));
     QCOMPARE(answerer.seen()[0].text, QStringLiteral("No file in the list"));
     QVERIFY(form.cmdStart->isVisible()); // still the settings view
-    QVERIFY(!form.Timer1->isEnabled());
+    QVERIFY(!form.slideShow().timer().isEnabled());
 }
 
 void TestSlideShow::vanishedFolderRefusesToStart()
 {
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
-    Form1& form = start();
+    QVERIFY(m_viewer->start());
+    Form1& form = m_viewer->form1();
     QCOMPARE(form.File1->listCount(), 1);
-    QVERIFY(QDir(m_dir->path()).removeRecursively());
+    QVERIFY(QDir(m_viewer->folder()).removeRecursively());
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
     form.cmdStart_Click();
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].text,
-             QStringLiteral("Cannot open the folder \"%1/\".").arg(m_dir->path()));
+             QStringLiteral("Cannot open the folder \"%1/\".").arg(m_viewer->folder()));
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Viewer"));
     QVERIFY(form.cmdStart->isVisible()); // back in the settings view
     QVERIFY(!form.ImageObj[0]->isVisible());
-    QVERIFY(!form.Timer1->isEnabled());
+    QVERIFY(!form.slideShow().timer().isEnabled());
     QCOMPARE(state().TileState[0], 0);
 }
 
@@ -527,7 +512,8 @@ void TestSlideShow::keyDuringFill()
     QFETCH(int, key);
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
         testpictures::Write(path(QLatin1String(name)), QSize(40, 30));
-    Form1& form = start(&Form1::optSechzehn);
+    QVERIFY(m_viewer->start(&Form1::optSechzehn));
+    Form1& form = m_viewer->form1();
     form.chkStoppen->setChecked(false);
     form.txtInterval->setText(QString());
     const int normalCellWidth =
@@ -537,36 +523,37 @@ void TestSlideShow::keyDuringFill()
     KeyOnShow press(form.ImageObj[2], &form, Qt::Key(key));
     form.cmdStart_Click();
 
-    QVERIFY(!form.TimerBusy);
+    QVERIFY(!form.slideShow().tickBusy());
     if (key == Qt::Key_Escape) {
         // Tile 2 was finished, then the tick ended; the settings view is back.
-        QVERIFY(form.LeaveRequested);
-        QCOMPARE(form.NextTile, 3);
+        QVERIFY(form.slideShow().leaveRequested());
+        QCOMPARE(form.slideShow().nextTile(), 3);
         QCOMPARE(state().TileState[2], 2);
         QCOMPARE(form.File1->listIndex(), 0);
         QVERIFY(form.cmdStart->isVisible());
         for (const platform::ImageControl* tile : form.ImageObj)
             QVERIFY(!tile->isVisible());
         // Ticks still come at the interval but load nothing.
-        QSignalSpy ticks(form.Timer1, &platform::Timer::timeout);
+        QSignalSpy ticks(&form.slideShow().timer(), &platform::Timer::timeout);
         QVERIFY(ticks.wait());
-        QCOMPARE(form.NextTile, 3);
+        QCOMPARE(form.slideShow().nextTile(), 3);
         QCOMPARE(form.File1->listIndex(), 0);
-        QVERIFY(!form.TimerBusy);
+        QVERIFY(!form.slideShow().tickBusy());
         return;
     }
     // Space made the window full screen and emptied the grid; the fill went on
     // with the new cells, and tiles 0 to 2 wait for the next round.
     QVERIFY(form.isMaximized());
-    QVERIFY(platform::TwipsToPixelsX(form.TileWidth) > normalCellWidth);
-    QCOMPARE(form.TileWidth,
+    QVERIFY(platform::TwipsToPixelsX(form.slideShow().tileWidth()) > normalCellWidth);
+    QCOMPARE(form.slideShow().tileWidth(),
              int(platform::RoundHalfEven(platform::GeometryTwips(&form).width() / 4)));
-    QVERIFY(form.GridFilledOnce);
+    QVERIFY(form.slideShow().gridFilledOnce());
     for (int t = 0; t < 16; ++t)
         QCOMPARE(form.ImageObj[t]->isVisible(), t > 2);
-    const QRect lastCell(
-        3 * platform::TwipsToPixelsX(form.TileWidth), 3 * platform::TwipsToPixelsY(form.TileHeight),
-        platform::TwipsToPixelsX(form.TileWidth), platform::TwipsToPixelsY(form.TileHeight));
+    const QRect lastCell(3 * platform::TwipsToPixelsX(form.slideShow().tileWidth()),
+                         3 * platform::TwipsToPixelsY(form.slideShow().tileHeight()),
+                         platform::TwipsToPixelsX(form.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(form.slideShow().tileHeight()));
     QVERIFY(lastCell.contains(form.ImageObj[15]->geometry()));
 }
 

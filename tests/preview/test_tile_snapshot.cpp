@@ -1,10 +1,9 @@
-#include "app/program.h"
 #include "platform/image_control.h"
 #include "platform/units.h"
+#include "program/program.h"
+#include "viewer_fixture.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -30,15 +29,9 @@ class TestTileSnapshot : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void snapshotHoldsTheTilesPixels_data();
     void snapshotHoldsTheTilesPixels();
 };
-
-void TestTileSnapshot::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void TestTileSnapshot::snapshotHoldsTheTilesPixels_data()
 {
@@ -66,12 +59,10 @@ void TestTileSnapshot::snapshotHoldsTheTilesPixels()
     QFETCH(QRectF, tile);
     QFETCH(QSize, snapshotSize);
 
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path());
-    Program program;
-    Form1& form = program.form1;
-    form.Load();
-    form.chkVollbild->setChecked(false);
+    ViewerFixture viewer;
+    QVERIFY(viewer.isValid());
+    QVERIFY(viewer.start());
+    Form1& form = viewer.form1();
     form.chkBilderrahmen->setChecked(framed);
 
     platform::ImageControl* image = form.ImageObj[5];
@@ -96,7 +87,7 @@ void TestTileSnapshot::snapshotHoldsTheTilesPixels()
     QCOMPARE(snapshot, shown.copy(inner));
     if (!image->stretch())
         QCOMPARE(snapshot, pattern(pictureSize));
-    QCOMPARE(program.module1.TileState[5], 2);
+    QCOMPARE(viewer.state().TileState[5], 2);
     // The tile looks as before.
     QCOMPARE(image->geometry(), geometry);
     QCOMPARE(rgb(image->grab().toImage()), shown);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace badinputs {
 
@@ -50,7 +51,7 @@ void WriteBytes(const QByteArray& path, const QByteArray& bytes)
 
 Maker Bytes(std::function<QByteArray(const QString& folder)> content)
 {
-    return [content](const QString& folder, const QByteArray& path) {
+    return [content = std::move(content)](const QString& folder, const QByteArray& path) {
         WriteBytes(path, content(folder));
     };
 }

@@ -4,6 +4,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+namespace {
+
+// Closes a dialog its answer left open, so that a failed test goes on to its
+// end instead of waiting for the dialog until it times out.
+void CloseUnanswered(QWidget* dialog)
+{
+    if (auto* modal = qobject_cast<QDialog*>(dialog))
+        modal->reject();
+    else
+        dialog->close();
+}
+
+} // namespace
 
 ModalAnswerer::ModalAnswerer()
 {
@@ -16,13 +32,14 @@ void ModalAnswerer::answerMessage(QMessageBox::StandardButton button)
 {
     answerDialog([this, button](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
-        if (!box)
-            qFatal("expected a message box, got %s", dialog->metaObject()->className());
+        QVERIFY2(box, qPrintable(QStringLiteral("expected a message box, got %1")
+                                     .arg(QLatin1String(dialog->metaObject()->className()))));
         m_seen.append({box->windowTitle(), box->text(), showntext::Of(box)});
-        if (QAbstractButton* clicked = box->button(button))
-            clicked->click();
-        else
-            qFatal("the message box \"%s\" has no such button", qPrintable(box->text()));
+        QAbstractButton* clicked = box->button(button);
+        QVERIFY2(clicked,
+                 qPrintable(
+                     QStringLiteral("the message box \"%1\" has no such button").arg(box->text())));
+        clicked->click();
     });
 }
 
@@ -44,6 +61,8 @@ void ModalAnswerer::poll()
         [this, dialog = QPointer<QWidget>(dialog), answer = m_answers.takeFirst()] {
             if (dialog)
                 answer(dialog);
+            if (dialog && dialog->isVisible() && QTest::currentTestFailed())
+                CloseUnanswered(dialog);
             m_answering.removeAll(dialog);
             m_answering.removeAll(nullptr);
         },

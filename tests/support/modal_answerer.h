@@ -8,7 +8,9 @@
 #include <functional>
 
 // Answers the modal dialogs a test provokes, in the order they appear, and
-// records the title and text of every message box it answered.
+// records the title and text of every message box it answered. An answer
+// that cannot be given (not a message box, no such button) fails the test
+// and closes the dialog, so that the test program goes on with the next test.
 class ModalAnswerer : public QObject
 {
     Q_OBJECT
@@ -24,10 +26,12 @@ public:
 
     // The next message box is answered by clicking this button.
     void answerMessage(QMessageBox::StandardButton button);
-    // The next modal dialog of any kind is handed to this function, which must close it.
+    // The next modal dialog of any kind is handed to this function, which must
+    // close it; one that fails the test may leave it open.
     void answerDialog(std::function<void(QWidget*)> answer);
 
     const QList<Seen>& seen() const { return m_seen; }
+    // Answers given but not yet used: a dialog that never came.
     int pending() const { return int(m_answers.size()); }
 
 private:

@@ -273,7 +273,7 @@ QByteArray Ico(const QList<QImage>& images)
         for (int y = image.height() - 1; y >= 0; --y)
             for (int x = 0; x < image.width(); ++x)
                 AppendLittle32(bitmap, image.pixel(x, y));
-        const int maskStride = (image.width() + 31) / 32 * 4;
+        const qsizetype maskStride = (image.width() + 31) / 32 * 4;
         bitmap.append(QByteArray(maskStride * image.height(), '\0'));
 
         directory.append(char(image.width() % 256)).append(char(image.height() % 256));

@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace testfiles {
@@ -10,11 +11,18 @@ QByteArray ContentsOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+QString WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void Touch(const QString& folder, const QStringList& names)
+{
+    for (const QString& name : names)
+        WriteFile(QDir(folder).filePath(name), {});
 }
 
 } // namespace testfiles

@@ -1,6 +1,7 @@
 #include "test_pictures.h"
 
-#include <QFile>
+#include "test_files.h"
+
 #include <QImage>
 
 namespace testpictures {
@@ -14,12 +15,9 @@ QString Write(const QString& path, QSize size, QColor colour, const char* format
     return path;
 }
 
-QString WriteBytes(const QString& path, const QByteArray& bytes)
+QString WriteBroken(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return testfiles::WriteFile(path, "this is no picture");
 }
 
 } // namespace testpictures

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -13,7 +12,8 @@ namespace testpictures {
 QString Write(const QString& path, QSize size, QColor colour = Qt::blue,
               const char* format = nullptr);
 
-// Writes these bytes into a new file at path. Returns the path.
-QString WriteBytes(const QString& path, const QByteArray& bytes);
+// Writes a file that no reader takes for a picture, whatever its name says.
+// Returns the path.
+QString WriteBroken(const QString& path);
 
 } // namespace testpictures

@@ -1,18 +1,20 @@
-#include "app/program.h"
 #include "modal_answerer.h"
 #include "platform/auto_size_label.h"
 #include "platform/image_control.h"
 #include "platform/picture.h"
 #include "platform/timer.h"
 #include "platform/units.h"
+#include "preview/slide_show_engine.h"
+#include "program/program.h"
+#include "test_files.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 #include "zoom/drag_cursor.h"
 #include "zoom/zoom_geometry.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -42,7 +44,6 @@ class TestZoomWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -70,46 +71,36 @@ private slots:
     void farZoomShowsTheRightPart();
 
 private:
-    Form1& form1() { return m_program->form1; }
-    Form2& form2() { return m_program->form2; }
-    platform::ImageControl* image() { return m_program->form2.Image1; }
+    Program& program() { return m_viewer->program(); }
+    Form1& form1() { return m_viewer->form1(); }
+    Form2& form2() { return program().form2; }
+    platform::ImageControl* image() { return form2().Image1; }
     QString writeFile(const QString& name, QSize size = QSize(60, 40));
     void fillTile(int index, const platform::Picture& picture, const QString& caption, int state);
     bool openZoom(int index);
     void typeToMainWindow(Qt::Key key, const QString& text);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Program> m_program;
+    std::unique_ptr<ViewerFixture> m_viewer;
 };
-
-void TestZoomWindow::initTestCase()
-{
-    QApplication::setApplicationName(QStringLiteral("Viewer"));
-}
 
 void TestZoomWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QDir::setCurrent(m_dir->path());
-    m_program = std::make_unique<Program>();
-    form1().Load();
+    m_viewer = std::make_unique<ViewerFixture>();
+    QVERIFY(m_viewer->isValid());
+    m_viewer->load();
     form1().Elemente(false);
-    form1().TilesPerSide = 1;
-    form1().TileCount = 1;
+    form1().slideShow().launch(1);
     QVERIFY(QTest::qWaitForWindowActive(&form1()));
 }
 
 void TestZoomWindow::cleanup()
 {
-    m_program.reset();
-    QDir::setCurrent(QDir::tempPath());
-    m_dir.reset();
+    m_viewer.reset();
 }
 
 QString TestZoomWindow::writeFile(const QString& name, QSize size)
 {
-    return testpictures::Write(m_dir->filePath(name), size, kFileColour);
+    return testpictures::Write(m_viewer->path(name), size, kFileColour);
 }
 
 void TestZoomWindow::fillTile(int index, const platform::Picture& picture, const QString& caption,
@@ -118,7 +109,7 @@ void TestZoomWindow::fillTile(int index, const platform::Picture& picture, const
     form1().ImageObj[index]->setPicture(picture);
     form1().ImageObj[index]->show();
     form1().lbl[index]->setText(caption);
-    m_program->module1.TileState[index] = state;
+    program().module1.TileState[index] = state;
 }
 
 bool TestZoomWindow::openZoom(int index)
@@ -180,8 +171,8 @@ void TestZoomWindow::showsTheTilesPictureOrReadsItsFile()
     QCOMPARE(centreOf(image()), QPointF(outer.width() / 2, outer.height() / 2));
     QCOMPARE(form2().palette().color(QPalette::Window), QColor(128, 128, 128));
     // The slide show pauses while the window is open.
-    QCOMPARE(m_program->module1.TimeControlOn, 0);
-    QVERIFY(!form1().Timer1->isEnabled());
+    QCOMPARE(program().module1.TimeControlOn, 0);
+    QVERIFY(!form1().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::captionWithoutNameOpensNothing_data()
@@ -200,9 +191,9 @@ void TestZoomWindow::captionWithoutNameOpensNothing()
 
     form1().VergroesserungsFormLaden(0);
     QVERIFY(!form2().isVisible());
-    QCOMPARE(m_program->module1.TimeControlOn, 1);
-    QCOMPARE(m_program->module1.SavedTimeControl, 0);
-    QVERIFY(form1().Timer1->isEnabled());
+    QCOMPARE(program().module1.TimeControlOn, 1);
+    QCOMPARE(program().module1.SavedTimeControl, 0);
+    QVERIFY(form1().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::unreadableFileIsReportedAndOpensNothing_data()
@@ -217,11 +208,8 @@ void TestZoomWindow::unreadableFileIsReportedAndOpensNothing()
 {
     QFETCH(QString, fileContent);
     QFETCH(bool, running);
-    if (!fileContent.isEmpty()) {
-        QFile file(m_dir->filePath(QStringLiteral("gone.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fileContent.toLatin1());
-    }
+    if (!fileContent.isEmpty())
+        testfiles::WriteFile(m_viewer->path(QStringLiteral("gone.png")), fileContent.toLatin1());
     fillTile(0, filledPicture(QSize(60, 40), kTileColour), QStringLiteral("[1] gone.png"), 2);
     form1().KeyProc(running ? 'q' : 's');
 
@@ -234,8 +222,8 @@ void TestZoomWindow::unreadableFileIsReportedAndOpensNothing()
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Viewer"));
     QVERIFY(!form2().isVisible());
     QVERIFY(!form2().isLoaded());
-    QCOMPARE(m_program->module1.TimeControlOn, running ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), running);
+    QCOMPARE(program().module1.TimeControlOn, running ? 1 : 0);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), running);
 }
 
 void TestZoomWindow::openingAgainWhileOpenKeepsOnePause()
@@ -250,8 +238,8 @@ void TestZoomWindow::openingAgainWhileOpenKeepsOnePause()
     QCOMPARE(image()->picture().image().size(), QSize(80, 20));
     QCOMPARE(image()->widthTwips(), platform::PixelsToTwipsX(80));
     QTest::keyClick(&form2(), Qt::Key_Escape);
-    QCOMPARE(m_program->module1.TimeControlOn, 1);
-    QVERIFY(form1().Timer1->isEnabled());
+    QCOMPARE(program().module1.TimeControlOn, 1);
+    QVERIFY(form1().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::timeControlAfterClosing_data()
@@ -274,12 +262,12 @@ void TestZoomWindow::timeControlAfterClosing()
 
     typeToMainWindow(Qt::Key_Return, QStringLiteral("\r")); // the tile filled last
     QVERIFY(QTest::qWaitForWindowActive(&form2()));
-    QCOMPARE(m_program->module1.TimeControlOn, 0);
+    QCOMPARE(program().module1.TimeControlOn, 0);
     QTest::keyClick(&form2(), Qt::Key_Escape);
     QVERIFY(!form2().isVisible());
 
-    QCOMPARE(m_program->module1.TimeControlOn, runsAfter ? 1 : 0);
-    QCOMPARE(form1().Timer1->isEnabled(), runsAfter);
+    QCOMPARE(program().module1.TimeControlOn, runsAfter ? 1 : 0);
+    QCOMPARE(form1().slideShow().timer().isEnabled(), runsAfter);
     QCOMPARE(form1().lblAngehalten->isVisible(), !runsAfter);
     QTRY_VERIFY(form1().isActiveWindow()); // the preview takes the keys again
 }

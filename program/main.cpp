@@ -1,6 +1,6 @@
-#include "app/program.h"
 #include "platform/run_environment.h"
 #include "platform/session_platform.h"
+#include "program/program.h"
 
 #include <QApplication>
 

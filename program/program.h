@@ -8,7 +8,7 @@
 #include "zoom/form2.h"
 
 // The program's one instance of each window and of the shared viewing
-// state. The windows reach each other only through it.
+// state, wired together here and nowhere else.
 class Program
 {
 public:

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/image_control.h"
+#include "platform/picture_loader.h"
+#include "preview/fitting.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <memory>
+
+namespace preview {
+
+// What a tile of the current grid needs of a picture file: with several
+// tiles a picture shown smaller is decoded at that size, which only its
+// header tells.
+struct DecodeTarget
+{
+    int cellWidth = 0; // twips
+    int cellHeight = 0;
+    int tileCount = 1;
+    bool adapt = false;
+    platform::PictureScale scale;
+
+    bool operator==(const DecodeTarget&) const = default;
+};
+
+// A picture of this own size fitted into the target's cell.
+ShownSize FitIntoCell(QSize ownPixels, const DecodeTarget& target);
+
+// The device pixels a picture of this own size is decoded at for the target;
+// invalid for its own size. A single tile keeps the whole picture, which the
+// zoom window shares.
+QSize DecodeSize(QSize ownPixels, const DecodeTarget& target);
+
+// Decodes the files the slide show is about to load on worker threads (as
+// many as the machine has cores), while the user-interface thread places, captions and
+// snapshots the ones before. What it decoded is used only for the same file,
+// unchanged on disk, and the same target; everything else is read afresh, so
+// a picture shows exactly as a plain load would show it, failures included.
+// Workers only read files; they never touch a widget.
+class DecodeAhead
+{
+public:
+    DecodeAhead();
+    ~DecodeAhead(); // waits for the pictures being decoded
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // Decodes these files (names relative to the current folder) for the
+    // target, dropping what was decoded or asked for any other file or target.
+    // At most maxAhead() pictures are held or being decoded.
+    void prefetch(const QStringList& fileNames, const DecodeTarget& target);
+    // The picture of this file for the target: the one decoded ahead, waiting
+    // for it if it is on its way, when it still applies; else read now.
+    platform::LoadResult load(const QString& fileName, const DecodeTarget& target);
+    // Drops everything; what is being decoded is thrown away when done.
+    void clear();
+    // Waits until no picture is being decoded.
+    void waitUntilIdle();
+
+    // Whole pictures are large: a single tile holds one ahead, a grid more.
+    static int maxAhead(const DecodeTarget& target) { return target.tileCount > 1 ? 3 : 2; }
+
+private:
+    struct Job;
+
+    QThreadPool m_workers;
+    QHash<QString, std::shared_ptr<Job>> m_jobs;
+    DecodeTarget m_target;
+};
+
+} // namespace preview

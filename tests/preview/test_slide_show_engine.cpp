@@ -1,0 +1,257 @@
+#include "app/module1.h"
+#include "platform/timer.h"
+#include "preview/slide_show_engine.h"
+
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A window of its own files, which records what the engine asks of it. A
+// test hooks into a picture being shown, as an event handler that runs at
+// that moment would.
+class RecordingWindow final : public preview::SlideShowWindow
+{
+public:
+    struct Shown
+    {
+        int tile;
+        int file;
+        int tileWidth;
+    };
+
+    int files = 3;
+    int selected = 0;
+    QList<int> failingFiles;
+    bool stopAtFirstFile = false;
+    QList<Shown> shown;
+    int questions = 0;
+    bool busy = false;
+    std::function<void(int tile)> whileShowing;
+    preview::SlideShowEngine* engine = nullptr;
+
+    int fileCount() const override { return files; }
+    bool showPicture(int tile) override
+    {
+        if (whileShowing)
+            whileShowing(tile);
+        if (failingFiles.contains(selected))
+            return false;
+        shown.append({tile, selected, engine->tileWidth()});
+        return true;
+    }
+    bool moveToNextFile() override
+    {
+        selected = selected == files - 1 ? 0 : selected + 1;
+        return selected == 0;
+    }
+    bool continueAtFirstFile() override
+    {
+        ++questions;
+        return !stopAtFirstFile;
+    }
+    int intervalMilliseconds() override { return 300; }
+    void setBusy(bool isBusy) override { busy = isBusy; }
+    void forgetAhead() override {}
+};
+
+} // namespace
+
+class TestSlideShowEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void firstFillRunsToTheLastTile_data();
+    void firstFillRunsToTheLastTile();
+    void oneTilePerTickOnceFilled();
+    void stopAtTheFirstFileEndsTheFill();
+    void roundOfFailuresStops();
+    void tickDuringATickReturns();
+    void stopDuringFillEndsAfterThePicture();
+    void leaveFinishesThePictureAndQuietsLaterTicks();
+    void newCellsApplyToTheRestOfTheFill();
+    void heldTicksDoNothing();
+
+private:
+    void launch(int tilesPerSide);
+
+    Module1 m_state;
+    RecordingWindow* m_window = nullptr;
+    std::unique_ptr<preview::SlideShowEngine> m_engine;
+};
+
+void TestSlideShowEngine::init()
+{
+    m_state = Module1();
+    auto window = std::make_unique<RecordingWindow>();
+    m_window = window.get();
+    m_engine = std::make_unique<preview::SlideShowEngine>(m_state, std::move(window));
+    m_window->engine = m_engine.get();
+}
+
+void TestSlideShowEngine::launch(int tilesPerSide)
+{
+    m_engine->launch(tilesPerSide);
+    m_engine->setCells(QSizeF(8000, 6000));
+}
+
+void TestSlideShowEngine::firstFillRunsToTheLastTile_data()
+{
+    QTest::addColumn<int>("timeControlOn");
+    QTest::newRow("time control on") << 1;
+    // Paused is the stop request's doing, not the time control's: a launch
+    // clears it, so a show without the time control still fills its grid.
+    QTest::newRow("time control off") << 0;
+}
+
+void TestSlideShowEngine::firstFillRunsToTheLastTile()
+{
+    QFETCH(int, timeControlOn);
+    m_state.TimeControlOn = timeControlOn;
+    launch(2);
+    QVERIFY(!m_engine->paused());
+
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 4);
+    for (int t = 0; t < 4; ++t) {
+        QCOMPARE(m_window->shown[t].tile, t);
+        QCOMPARE(m_window->shown[t].file, t % 3);
+    }
+    QCOMPARE(m_window->questions, 1); // the list started over during the fill
+    QVERIFY(m_engine->gridFilledOnce());
+    QCOMPARE(m_engine->nextTile(), 0);
+    QCOMPARE(m_engine->lastFilledTile(), 3);
+    QVERIFY(!m_engine->tickBusy());
+    QVERIFY(!m_window->busy);
+    QCOMPARE(m_engine->paused(), timeControlOn == 0);
+    QCOMPARE(m_engine->timer().isRunning(), timeControlOn == 1);
+    QCOMPARE(m_engine->timer().interval(), timeControlOn == 1 ? 300 : 0);
+}
+
+void TestSlideShowEngine::oneTilePerTickOnceFilled()
+{
+    m_state.TimeControlOn = 1;
+    launch(1);
+    m_engine->tick();
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 2);
+    QCOMPARE(m_window->shown[1].tile, 0);
+    QCOMPARE(m_window->shown[1].file, 1);
+}
+
+void TestSlideShowEngine::stopAtTheFirstFileEndsTheFill()
+{
+    m_state.TimeControlOn = 1;
+    m_window->stopAtFirstFile = true;
+    launch(4);
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 3);
+    QVERIFY(!m_engine->gridFilledOnce());
+    QVERIFY(m_engine->paused());
+    QCOMPARE(m_state.TimeControlOn, 0);
+    QCOMPARE(m_state.SavedTimeControl, 1);
+    QVERIFY(!m_engine->timer().isEnabled());
+}
+
+void TestSlideShowEngine::roundOfFailuresStops()
+{
+    m_state.TimeControlOn = 1;
+    m_window->failingFiles = {0, 1, 2};
+    launch(2);
+    m_engine->tick();
+    QVERIFY(m_window->shown.isEmpty());
+    QCOMPARE(m_window->selected, 0); // once round the list
+    QCOMPARE(m_engine->nextTile(), 0);
+    QVERIFY(m_engine->paused());
+    QVERIFY(!m_engine->timer().isEnabled());
+}
+
+void TestSlideShowEngine::tickDuringATickReturns()
+{
+    launch(2);
+    m_window->whileShowing = [this](int) { m_engine->tick(); };
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 4);
+}
+
+void TestSlideShowEngine::stopDuringFillEndsAfterThePicture()
+{
+    m_state.TimeControlOn = 1;
+    launch(4);
+    m_window->whileShowing = [this](int tile) {
+        if (tile == 5)
+            m_engine->requestStop();
+    };
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 6);
+    QCOMPARE(m_engine->nextTile(), 6);
+    QVERIFY(m_engine->paused());
+
+    // Stopped, each tick is a single step.
+    m_window->whileShowing = nullptr;
+    m_engine->step();
+    QCOMPARE(m_window->shown.size(), 7);
+    m_engine->requestStart();
+    QVERIFY(!m_engine->paused());
+    QCOMPARE(m_state.SavedTimeControl, 0);
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 16); // the rest of the fill
+}
+
+void TestSlideShowEngine::leaveFinishesThePictureAndQuietsLaterTicks()
+{
+    m_state.TimeControlOn = 1;
+    launch(4);
+    m_window->whileShowing = [this](int tile) {
+        if (tile == 2)
+            m_engine->leave();
+    };
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 3);
+    QCOMPARE(m_engine->nextTile(), 3);
+    QVERIFY(m_engine->leaveRequested());
+    // The tick's end armed the timer again; its ticks find nothing to do.
+    QVERIFY(m_engine->timer().isRunning());
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 3);
+
+    m_window->whileShowing = nullptr;
+    launch(4);
+    QVERIFY(!m_engine->leaveRequested());
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 3 + 16);
+}
+
+void TestSlideShowEngine::newCellsApplyToTheRestOfTheFill()
+{
+    launch(2);
+    m_window->whileShowing = [this](int tile) {
+        if (tile == 1)
+            m_engine->refill(QSizeF(16000, 12000));
+    };
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 4);
+    QCOMPARE(m_window->shown[0].tileWidth, 4000);
+    QCOMPARE(m_window->shown[1].tileWidth, 8000); // asked once the cells had changed
+    QCOMPARE(m_window->shown[3].tileWidth, 8000);
+}
+
+void TestSlideShowEngine::heldTicksDoNothing()
+{
+    launch(2);
+    {
+        const auto hold = m_engine->holdTicks();
+        m_engine->tick();
+        QVERIFY(m_engine->tickBusy());
+    }
+    QVERIFY(m_window->shown.isEmpty());
+    QVERIFY(!m_engine->tickBusy());
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 4);
+}
+
+QTEST_GUILESS_MAIN(TestSlideShowEngine)
+#include "test_slide_show_engine.moc"
