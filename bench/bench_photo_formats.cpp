@@ -8,7 +8,7 @@
 #include "bench_process.h"
 #include "photo_fixtures.h"
 #include "platform/picture_loader.h"
-#include "test_pictures.h"
+#include "test_files.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -18,7 +18,7 @@
 namespace {
 
 using bench::Milliseconds;
-using testpictures::WriteBytes;
+using testfiles::WriteFile;
 
 void Report(const QString& what, double milliseconds)
 {
@@ -52,17 +52,17 @@ int main(int argc, char** argv)
     const QImage picture = bench::PhotoLike(size);
     const QString out = dir.filePath(QStringLiteral("decoded"));
 
-    const QString heic = WriteBytes(dir.filePath("photo.heic"),
+    const QString heic = WriteFile(dir.filePath("photo.heic"),
                                     photofixtures::Encoded("heif-enc", {"-q", "90", "-t", "320"},
                                                            picture, QStringLiteral("heic")));
     const QString avif =
-        WriteBytes(dir.filePath("photo.avif"),
+        WriteFile(dir.filePath("photo.avif"),
                    photofixtures::Encoded("heif-enc", {"-A", "-q", "80", "-p", "speed=9"}, picture,
                                           QStringLiteral("avif")));
-    const QString jxl = WriteBytes(
+    const QString jxl = WriteFile(
         dir.filePath("photo.jxl"),
         photofixtures::Encoded("cjxl", {"-q", "90", "-e", "3"}, picture, QStringLiteral("jxl")));
-    const QString dng = WriteBytes(dir.filePath("photo.dng"),
+    const QString dng = WriteFile(dir.filePath("photo.dng"),
                                    photofixtures::TinyDng(picture, 1, picture.scaled(1600, 1200)));
 
     const QList<Photo> photos = {

@@ -5,7 +5,7 @@
 #include "photo_fixtures.h"
 #include "platform/clipboard.h"
 #include "platform/picture_loader.h"
-#include "test_pictures.h"
+#include "test_files.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -83,7 +83,7 @@ private:
 
 QString TestColourProfiles::write(const QString& name, const QByteArray& bytes)
 {
-    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
+    return testfiles::WriteFile(m_dir.filePath(name), bytes);
 }
 
 void TestColourProfiles::shownInSrgb_data()

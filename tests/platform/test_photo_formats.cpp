@@ -5,7 +5,7 @@
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
-#include "test_pictures.h"
+#include "test_files.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -95,7 +95,7 @@ private:
 
 QString TestPhotoFormats::write(const QString& name, const QByteArray& bytes)
 {
-    return testpictures::WriteBytes(m_dir.filePath(name), bytes);
+    return testfiles::WriteFile(m_dir.filePath(name), bytes);
 }
 
 void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()

@@ -567,7 +567,8 @@ void TestSlideShow::wideColoursShownInSrgb()
     wide.fill(stored);
     wide.setColorSpace(proPhoto);
     QVERIFY(wide.save(path(QStringLiteral("wide.jpg")), "JPEG", 95));
-    Form1& form = start(&Form1::optVier);
+    QVERIFY(m_viewer->start(&Form1::optVier));
+    Form1& form = m_viewer->form1();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.chkBilderrahmen->setChecked(false);
