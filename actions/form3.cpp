@@ -192,7 +192,8 @@ void Form3::InZwischenablage()
     setCursor(Qt::WaitCursor);
     // Cleared first, so that a failure leaves no older content behind.
     platform::ClearClipboard();
-    const platform::LoadResult loaded = platform::LoadPicture(name);
+    // With its own colour profile, so that the program pasting it shows it right.
+    const platform::LoadResult loaded = platform::LoadPicture(name, platform::Colours::AsStored);
     if (loaded.ok())
         platform::PutPictureOnClipboard(loaded.picture.image());
     unsetCursor();

@@ -6,6 +6,7 @@
 // headers that claim such a picture. Prints milliseconds and the peak memory
 // in megabytes.
 
+#include "bench_process.h"
 #include "picture_bytes.h"
 #include "platform/picture_loader.h"
 #include "wmf_builder.h"
@@ -19,46 +20,25 @@
 #include <QtEndian>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+using bench::Milliseconds;
+
 long PeakMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return bench::PeakMemoryKiB() / 1024;
 }
 
-// Fastest of three runs, in milliseconds.
-double Milliseconds(const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = qMin(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-// A picture with some detail, so that the encoder has work like a photo's.
 QString WritePhoto(const QString& path, QSize size, const char* format = "JPEG",
                    bool progressive = false)
 {
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 3) & 0xFF, (x ^ y) & 0xFF);
-    }
     QImageWriter writer(path, format);
     writer.setQuality(90);
     writer.setProgressiveScanWrite(progressive);
-    if (!writer.write(image))
+    if (!writer.write(bench::PhotoLike(size)))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QStringList>
 #include <functional>
 
@@ -17,5 +18,11 @@ bool RunSelf(const QStringList& arguments);
 
 // The highest resident memory of this process so far.
 long PeakMemoryKiB();
+
+// Fastest of three runs, in milliseconds.
+double Milliseconds(const std::function<void()>& work);
+
+// A picture with some detail, so that an encoder has work like a photo's.
+QImage PhotoLike(QSize size);
 
 } // namespace bench

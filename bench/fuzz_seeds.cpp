@@ -1,9 +1,11 @@
 #include "fuzz_seeds.h"
 
+#include "photo_fixtures.h"
 #include "picture_bytes.h"
 #include "wmf_builder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
@@ -55,8 +57,9 @@ QList<QByteArray> SvgSeeds()
 const QList<QByteArray>& LoaderSuffixes()
 {
     static const QList<QByteArray> suffixes{
-        "",    "bmp", "cur",  "gif",  "icns", "ico", "jpg", "jpeg", "png", "svg", "svgz",
-        "tga", "tif", "wbmp", "webp", "wmf",  "mng", "pbm", "ppm",  "xbm", "xpm", "txt",
+        "",    "bmp",  "cur", "gif", "icns", "ico",  "jpg", "jpeg", "png",
+        "svg", "svgz", "tga", "tif", "wbmp", "webp", "wmf", "mng",  "pbm",
+        "ppm", "xbm",  "xpm", "txt", "heic", "avif", "jxl", "dng",  "nef",
     };
     return suffixes;
 }
@@ -91,6 +94,9 @@ QList<QByteArray> LoaderSeeds()
     seeds.append(LoaderInput("input.svgz", picturebytes::Gzip(SvgSeeds().first())));
     for (const QByteArray& wmf : WmfSeeds())
         seeds.append(LoaderInput("seed.wmf", wmf));
+    seeds.append(LoaderInput("seed.heic", HeifSeeds().first()));
+    seeds.append(LoaderInput("seed.jxl", JxlSeeds().first()));
+    seeds.append(LoaderInput("seed.dng", RawSeeds().first()));
     return seeds;
 }
 
@@ -163,8 +169,9 @@ QList<QByteArray> PngSeeds()
 
 QList<QByteArray> FileNameSeeds()
 {
-    return {"tree.jpg", "Baum\xc3\xbc.png", "x\xff.png", "x\xef\xbf\xbd.png",
-            "\xed\xa0\x80\xc0\xaf", "\xf0\x9f\x98", "] [2] \n%.bmp"};
+    return {"tree.jpg",          "Baum\xc3\xbc.png",     "x\xff.png",
+            "x\xef\xbf\xbd.png", "\xed\xa0\x80\xc0\xaf", "\xf0\x9f\x98",
+            "] [2] \n%.bmp"};
 }
 
 QList<QByteArray> MountTableSeeds()
@@ -174,6 +181,68 @@ QList<QByteArray> MountTableSeeds()
         "40 36 0:45 / /mnt/a\\040b rw shared:7 master:2 - nfs4 server:/x rw\n",
         "1 2 3:4 / /\\ - \\\n\n - - - - - - - - -\n",
     };
+}
+
+QList<QByteArray> HeifSeeds()
+{
+    const QImage picture = photofixtures::Marked({64, 48});
+    QImage thumbnail(32, 24, QImage::Format_RGB32);
+    thumbnail.fill(Qt::green);
+    photofixtures::HeifOptions turned;
+    turned.orientation = 6;
+    turned.thumbnail = thumbnail;
+    photofixtures::HeifOptions wide;
+    wide.avif = true;
+    wide.primaries = 9;
+    // Found by fuzzing: a 64 x 64 HEIC whose grid names 16384 x 12288
+    // pixels, which libheif decoded in full, in seconds, unless limited.
+    const QByteArray grid = QByteArray::fromBase64(
+        "AAAAKGZ0eXBoZWljAAAAAG1pZjFoZWljbWlhZm1pZjFoZWljbWlhZgAAAu9tZXRhAAAAAAAAACFoZGxy"
+        "AAAAAAAAAABwaWN0AAAAAAAAAAAAAAAAAAAAAA5waXRtAAAAAAACAAAAGGlkYXQAAAAAAEAAMAAAAAAA"
+        "IAAYAAAAYGlsb2MBAAAAREAABAABAAAAAAAAAx8AAQAAAAAAAABhAAIAAQAAAAAAAAABAAAAAQAAAAgA"
+        "AwAAAAAAAAOAAAEAAAAAAAAANwAEAAEAAAAAAAAAAQAAAAgAAAAIAAAAYmlpbmYAAAAAAAQAAAAVaW5m"
+        "ZQIAAAEAAQAAaHZjMQAAAAAVaW5mZQIAAAAAAgAAZ3JpZAAAAAAVaW5mZQIAAAEAAwAAaHZjMQAAAAAV"
+        "aW5mZQIAAAAABAAAZ3JpZAAAAAGkaXBycAAAAXZpcGNvAAAAdmh2Y0MBA3AAAAAAAAAAAAAe8AD8/fj4"
+        "AAAPAyAAAQAYQAEMAf//A3AAAAMAkAAAAwAAAwAeugJAIQABACpCAQEDcAAAAwCQAAADAAADAB6gIIEF"
+        "lurkprm4EBAwIAAAAwAgAAADACEiAAEABkQBwXPAiQAAABRpc3BlAAAAAAAAAEAAAABAAAAACWlyb3QD"
+        "AAAAFGlzcGUAAAAAAAAAMAAAK0AAAAAQcGl4aQAAAAADCAgIAAAAdmh2Y0MBA3AAAAAAAAAAAAAe8AD8"
+        "/fj4AAAPAyAAAQAYQAEMAf//A3AAAAMAkAAAAwAAAwAeugJAIQABACpCAQEDcAAAAwCQAAADAAADAB6g"
+        "IIEFluqumubgQEDAgAAAAwCAAAADAIQiAAEABkQBwXPBiQAAABRpc3BlAAAAAAAAAEAAAABAAAAACWly"
+        "b3QDAAAAFGlzcGUAAAAAAAAAGAAAACAAAAAQcGl4aQAAAAADCAgIAAAAJmlwbWEAAAAAAAAABAABAoEC"
+        "AAIDAwSFAAMChgcABAMICYoAAAA2aXJlZgAAAAAAAAAOZGltZwACAAEAAQAAAA5kaW1nAAQAAQADAAAA"
+        "DnRobWIABAABAAIAAACgbWRhdAAVaW5mZQIAAAAABAAAZ3JpZAAAAAGkaXBycAAAAXZpcGNvAAAAdmh2"
+        "Y0MBA3AAAAAAAAAAAAAe8AD8/fhLS0tLS0tLS/gAAA8DIAABABhAAQwB//8DcAAAAwCQAAADAAADAB66"
+        "AkAhAAEAKkIBAQNwAAADAJAAAAMAAAMAHqAggQWW6uSmubgQEDAgAAADACAAAPMYOpYnGiNwrcCcu8A=");
+    return {photofixtures::HeifEncoded(picture, turned), photofixtures::HeifEncoded(picture, wide),
+            grid};
+}
+
+QList<QByteArray> JxlSeeds()
+{
+    return {photofixtures::JxlWithOrientation(photofixtures::Marked({64, 48}), 6),
+            photofixtures::JxlWithOrientation(photofixtures::Marked({600, 520}), 1)};
+}
+
+QList<QByteArray> RawSeeds()
+{
+    QImage preview(32, 24, QImage::Format_RGB32);
+    preview.fill(Qt::green);
+    return {photofixtures::TinyDng(photofixtures::Marked({64, 48}), 6, preview),
+            photofixtures::TinyDng(photofixtures::Marked({40, 30}), 1)};
+}
+
+QList<QByteArray> ColourSeeds()
+{
+    const QColorSpace proPhoto(QColorSpace::ProPhotoRgb);
+    const QByteArray table = photofixtures::LookupTableProfile(proPhoto, 5);
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(60, 170, 90));
+    QList<QByteArray> seeds = {proPhoto.iccProfile(), table};
+    for (const char* format : {"jpg", "tiff", "webp"})
+        seeds.append(photofixtures::WithProfile(picture, format, table));
+    seeds.append(photofixtures::CmykJpeg(picture, photofixtures::CmykProfile(proPhoto)));
+    seeds.append(photofixtures::CmykJpeg(picture));
+    return seeds;
 }
 
 } // namespace fuzzseeds

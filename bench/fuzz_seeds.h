@@ -30,5 +30,15 @@ QList<QByteArray> PngSeeds();
 QList<QByteArray> FileNameSeeds();
 // Mount tables as the kernel writes them, and one that is not.
 QList<QByteArray> MountTableSeeds();
+// HEIC and AVIF: turned, with a thumbnail, with a wide-gamut colour
+// description, and a grid larger than its header says.
+QList<QByteArray> HeifSeeds();
+// JPEG XL: turned, and large enough to be decoded at a smaller size.
+QList<QByteArray> JxlSeeds();
+// DNGs: turned with a preview, and without one.
+QList<QByteArray> RawSeeds();
+// Profiles of both kinds, alone and embedded in each format that carries
+// one, and CMYK JPEGs with a printer's profile and without.
+QList<QByteArray> ColourSeeds();
 
 } // namespace fuzzseeds

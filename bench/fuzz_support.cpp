@@ -1,14 +1,26 @@
 #include "fuzz_support.h"
 
+#include "platform/colour/colour_profile.h"
+
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageIOHandler>
+#include <QImageReader>
 #include <QRandomGenerator>
+#include <QVariant>
 #include <cstdio>
 
 namespace fuzzsupport {
 
 namespace {
+
+// Pictures are decoded no larger than this, in pixels: the targets look for
+// faults, not for how long a large picture takes.
+constexpr int MaxSide = 512;
+constexpr qint64 MaxPixels = 1024 * 1024;
 
 int Run(const QByteArray& bytes)
 {
@@ -68,6 +80,26 @@ int RunWithoutFuzzer(int argc, char** argv, const QList<QByteArray>& seeds, int 
     std::printf("%lld seeds and %d mutations of them: %.3f ms each\n", qlonglong(seeds.size()),
                 mutations, timer.nsecsElapsed() / 1e6 / double(seeds.size() + mutations));
     return 0;
+}
+
+void ReadWithHandler(QImageIOHandler& handler, const QByteArray& bytes)
+{
+    QImageReader::setAllocationLimit(256);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    handler.setDevice(&buffer);
+    if (!handler.canRead())
+        return;
+    const QSize size = handler.option(QImageIOHandler::Size).toSize();
+    if (size.isEmpty() || qint64(size.width()) * size.height() > MaxPixels)
+        return;
+    if (size.width() > MaxSide || size.height() > MaxSide)
+        handler.setOption(QImageIOHandler::ScaledSize,
+                          size.scaled(MaxSide / 4, MaxSide / 4, Qt::KeepAspectRatio));
+    QImage image;
+    if (handler.read(&image))
+        platform::colour::ConvertToSrgb(image);
 }
 
 } // namespace fuzzsupport

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class QImageIOHandler;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace fuzzsupport {
@@ -20,5 +22,10 @@ namespace fuzzsupport {
 void StartApplication(const char* name);
 
 int RunWithoutFuzzer(int argc, char** argv, const QList<QByteArray>& seeds, int mutations);
+
+// Feeds the bytes to a reader as QImageReader would: its content check, the
+// size from the header, then a decode (at a small scaled size when the
+// picture is larger than that), converted to the screen's colours.
+void ReadWithHandler(QImageIOHandler& handler, const QByteArray& bytes);
 
 } // namespace fuzzsupport

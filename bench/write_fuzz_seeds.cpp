@@ -53,7 +53,11 @@ int main(int argc, char** argv)
                          WriteAll(root + "/fuzz_wmf", fuzzseeds::WmfSeeds()) &&
                          WriteAll(root + "/fuzz_png", fuzzseeds::PngSeeds()) &&
                          WriteAll(root + "/fuzz_file_name", fuzzseeds::FileNameSeeds()) &&
-                         WriteAll(root + "/fuzz_mount_table", fuzzseeds::MountTableSeeds());
+                         WriteAll(root + "/fuzz_mount_table", fuzzseeds::MountTableSeeds()) &&
+                         WriteAll(root + "/fuzz_heif", fuzzseeds::HeifSeeds()) &&
+                         WriteAll(root + "/fuzz_jxl", fuzzseeds::JxlSeeds()) &&
+                         WriteAll(root + "/fuzz_raw", fuzzseeds::RawSeeds()) &&
+                         WriteAll(root + "/fuzz_colour", fuzzseeds::ColourSeeds());
     if (!written) {
         std::fprintf(stderr, "cannot write the seeds into %s\n", argv[1]);
         return 1;

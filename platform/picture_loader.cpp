@@ -1,7 +1,11 @@
 #include "platform/picture_loader.h"
 
+#include "platform/colour/colour_profile.h"
+#include "platform/colour/embedded_profile.h"
+#include "platform/jpeg/cmyk_jpeg_handler.h"
 #include "platform/largest_icon.h"
 #include "platform/posix_file.h"
+#include "platform/raw/raw_handler.h"
 #include "platform/svg/svg_screen.h"
 
 #include <QFileInfo>
@@ -10,11 +14,14 @@
 #include <cstdlib>
 #include <unistd.h>
 
-// The metafile and PNG readers are linked in statically; importing them
-// beside the loader makes sure that every program that loads pictures uses
-// them.
+// The project's own readers are linked in statically; importing them beside
+// the loader makes sure that every program that loads pictures uses them.
 Q_IMPORT_PLUGIN(WmfPlugin)
 Q_IMPORT_PLUGIN(PngPlugin)
+Q_IMPORT_PLUGIN(HeifPlugin)
+Q_IMPORT_PLUGIN(JxlPlugin)
+Q_IMPORT_PLUGIN(RawPlugin)
+Q_IMPORT_PLUGIN(CmykJpegPlugin)
 
 namespace platform {
 
@@ -31,6 +38,19 @@ bool FitsAllocationLimit(QSize size)
     const qint64 height = std::llabs(size.height());
     const qint64 limitBytes = qint64(PictureReader::AllocationLimitMegabytes) * 1024 * 1024;
     return width * height <= limitBytes / BytesPerPixel;
+}
+
+// The program's own readers of files that Qt's readers would take by their
+// name or first bytes and show wrongly: camera raw files begin like a TIFF
+// (Qt's reader would show the small preview they carry), and Qt's JPEG
+// reader cannot apply the profile of a CMYK JPEG. Empty for other files.
+QByteArray OwnFormatByContent(QFile& file)
+{
+    if (raw::RawHandler::canRead(&file))
+        return "raw";
+    if (jpeg::CmykJpegHandler::canRead(&file))
+        return "cmykjpeg";
+    return {};
 }
 
 // A reader that could not say its size before decoding answers (-1, -1).
@@ -116,12 +136,19 @@ bool PictureReader::openRegularFile(const QString& fileName)
     return true;
 }
 
-// The name's format is taken when the content bears it out: formats without
-// a signature (TGA) would otherwise be mistaken for one that has a weak one
-// (a TGA's first bytes pass for a cursor's). Otherwise the content decides,
-// so that a JPEG named .bmp still loads.
+// Files that the program's own readers must take are chosen by content
+// first. Then the name's format is taken when the content bears it out:
+// formats without a signature (TGA) would otherwise be mistaken for one that
+// has a weak one (a TGA's first bytes pass for a cursor's). Otherwise the
+// content decides, so that a JPEG named .bmp still loads.
 bool PictureReader::chooseFormat(const QString& fileName)
 {
+    const QByteArray ownFormat = OwnFormatByContent(m_file);
+    if (!ownFormat.isEmpty()) {
+        m_reader.setFormat(ownFormat);
+        m_reader.setDevice(&m_file);
+        return m_reader.canRead();
+    }
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
     if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix)) {
         m_reader.setFormat(suffix);
@@ -163,7 +190,7 @@ bool PictureReader::isRotatedQuarter() const
     return m_reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-LoadResult PictureReader::read(QSize decodeSize)
+LoadResult PictureReader::read(QSize decodeSize, Colours colours)
 {
     if (!canRead())
         return {{}, m_error};
@@ -179,12 +206,18 @@ LoadResult PictureReader::read(QSize decodeSize)
     QImage image = m_reader.read();
     if (image.isNull())
         return {{}, m_reader.errorString()};
+    // Qt's readers drop a profile Qt cannot apply (lookup tables); it is
+    // read again from the file and applied at the decoded size.
+    if (!image.colorSpace().isValid())
+        colour::AttachIccProfile(image, colour::EmbeddedIccProfile(m_file));
+    if (colours == Colours::Screen)
+        colour::ConvertToSrgb(image);
     return {Picture(std::move(image), m_ownSize), {}};
 }
 
-LoadResult LoadPicture(const QString& fileName)
+LoadResult LoadPicture(const QString& fileName, Colours colours)
 {
-    return PictureReader(fileName).read();
+    return PictureReader(fileName).read(QSize(), colours);
 }
 
 } // namespace platform

@@ -17,6 +17,14 @@ struct LoadResult
     bool ok() const { return !picture.isNull(); }
 };
 
+// Screen: converted to sRGB, the screen's colours. AsStored: the file's own
+// colours, with its colour space, for handing the picture to other programs.
+enum class Colours
+{
+    Screen,
+    AsStored
+};
+
 // Reads a picture file in two steps: the header first (own size, with the
 // file's orientation applied), then the pixels, optionally decoded straight
 // at the size they will be shown. The content decides the format; the name
@@ -40,7 +48,7 @@ public:
 
     // The picture at its own size, or decoded at decodeSize (pixels) when
     // that is valid and not larger. The picture's own size stays ownSize().
-    LoadResult read(QSize decodeSize = QSize());
+    LoadResult read(QSize decodeSize = QSize(), Colours colours = Colours::Screen);
 
     // Largest decoded picture accepted, in megabytes: a 16384 x 16384 picture
     // of four bytes a pixel. Anything claiming more is refused from its
@@ -62,6 +70,6 @@ private:
 };
 
 // The whole picture at its own size.
-LoadResult LoadPicture(const QString& fileName);
+LoadResult LoadPicture(const QString& fileName, Colours colours = Colours::Screen);
 
 } // namespace platform

@@ -6,13 +6,13 @@
 namespace platform {
 
 // The answers of a plugin for one of the program's own readers: it reads
-// files of its key, and files whose content its handler recognises; it
+// files of its keys, and files whose content its handler recognises; it
 // writes nothing, so Qt's own writers stay in use.
 template <class Handler>
 QImageIOPlugin::Capabilities ReaderCapabilities(QIODevice* device, const QByteArray& format,
-                                                const QByteArray& key)
+                                                const QByteArrayList& keys)
 {
-    if (format == key)
+    if (keys.contains(format))
         return QImageIOPlugin::CanRead;
     if (!format.isEmpty() || device == nullptr || !device->isReadable())
         return {};
@@ -20,11 +20,12 @@ QImageIOPlugin::Capabilities ReaderCapabilities(QIODevice* device, const QByteAr
 }
 
 template <class Handler>
-QImageIOHandler* CreateReader(QIODevice* device, const QByteArray& format, const QByteArray& key)
+QImageIOHandler* CreateReader(QIODevice* device, const QByteArray& format,
+                              const QByteArrayList& keys)
 {
     auto* handler = new Handler;
     handler->setDevice(device);
-    handler->setFormat(format.isEmpty() ? key : format);
+    handler->setFormat(format.isEmpty() ? keys.first() : format);
     return handler;
 }
 

@@ -76,7 +76,8 @@ bool PngDecoder::readHeader()
 }
 
 // As Qt's own reader does: the file's profile, else sRGB when it says so,
-// else its gamma with sRGB's primaries. The pixels are left as they are.
+// else its gamma with sRGB's primaries. The pixels are left as they are; a
+// profile Qt cannot apply is kept for Little CMS.
 void PngDecoder::readColorSpace()
 {
     png_charp name = nullptr;
@@ -86,9 +87,12 @@ void PngDecoder::readColorSpace()
     double gamma = 0;
     if (png_get_valid(m_png, m_info, PNG_INFO_sRGB) != 0)
         m_colorSpace = QColorSpace::SRgb;
-    else if (png_get_iCCP(m_png, m_info, &name, &compression, &profile, &length) != 0)
-        m_colorSpace = QColorSpace::fromIccProfile(
-            QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length)));
+    else if (png_get_iCCP(m_png, m_info, &name, &compression, &profile, &length) != 0) {
+        const QByteArray icc(reinterpret_cast<const char*>(profile), qsizetype(length));
+        m_colorSpace = QColorSpace::fromIccProfile(icc);
+        if (!m_colorSpace.isValid())
+            m_unappliedProfile = icc;
+    }
     if (!m_colorSpace.isValid() && png_get_gAMA(m_png, m_info, &gamma) != 0 && gamma > 0)
         m_colorSpace = QColorSpace(QColorSpace::Primaries::SRgb,
                                    QColorSpace::TransferFunction::Gamma, float(1 / gamma));

@@ -31,6 +31,8 @@ public:
     bool hasAlpha() const { return m_hasAlpha; }
     bool isInterlaced() const { return m_interlaced; }
     QColorSpace colorSpace() const { return m_colorSpace; }
+    // The file's ICC profile when Qt cannot apply it (lookup tables).
+    QByteArray unappliedProfile() const { return m_unappliedProfile; }
     QString errorString() const { return m_error; }
 
     // The whole picture into image, which has size() and a 32-bit format.
@@ -57,6 +59,7 @@ private:
     bool m_hasAlpha = false;
     bool m_interlaced = false;
     QColorSpace m_colorSpace;
+    QByteArray m_unappliedProfile;
     QString m_error;
 };
 

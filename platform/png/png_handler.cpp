@@ -1,5 +1,6 @@
 #include "platform/png/png_handler.h"
 
+#include "platform/colour/colour_profile.h"
 #include "platform/png/png_decoder.h"
 #include "platform/png/row_downscaler.h"
 
@@ -61,6 +62,7 @@ bool PngHandler::read(QImage* image)
     if (!smaller && m_scaledSize.isValid() && m_scaledSize != own)
         result = result.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     result.setColorSpace(png.colorSpace());
+    colour::AttachIccProfile(result, png.unappliedProfile());
     *image = std::move(result);
     return true;
 }

@@ -8,12 +8,12 @@ namespace platform::png {
 QImageIOPlugin::Capabilities PngPlugin::capabilities(QIODevice* device,
                                                      const QByteArray& format) const
 {
-    return ReaderCapabilities<PngHandler>(device, format, "png");
+    return ReaderCapabilities<PngHandler>(device, format, {"png"});
 }
 
 QImageIOHandler* PngPlugin::create(QIODevice* device, const QByteArray& format) const
 {
-    return CreateReader<PngHandler>(device, format, "png");
+    return CreateReader<PngHandler>(device, format, {"png"});
 }
 
 } // namespace platform::png

@@ -8,12 +8,12 @@ namespace platform::wmf {
 QImageIOPlugin::Capabilities WmfPlugin::capabilities(QIODevice* device,
                                                      const QByteArray& format) const
 {
-    return ReaderCapabilities<WmfHandler>(device, format, "wmf");
+    return ReaderCapabilities<WmfHandler>(device, format, {"wmf"});
 }
 
 QImageIOHandler* WmfPlugin::create(QIODevice* device, const QByteArray& format) const
 {
-    return CreateReader<WmfHandler>(device, format, "wmf");
+    return CreateReader<WmfHandler>(device, format, {"wmf"});
 }
 
 } // namespace platform::wmf

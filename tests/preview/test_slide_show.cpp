@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -82,6 +84,7 @@ private slots:
     void vanishedFolderRefusesToStart();
     void keyDuringFill_data();
     void keyDuringFill();
+    void wideColoursShownInSrgb();
 
 private:
     QString path(const QString& name) const { return m_viewer->path(name); }
@@ -554,6 +557,33 @@ void TestSlideShow::keyDuringFill()
                          platform::TwipsToPixelsX(form.slideShow().tileWidth()),
                          platform::TwipsToPixelsY(form.slideShow().tileHeight()));
     QVERIFY(lastCell.contains(form.ImageObj[15]->geometry()));
+}
+
+// A photo in a wider colour space than the screen's shows its colours
+// converted, as the tile's own screen pixels prove.
+void TestSlideShow::wideColoursShownInSrgb()
+{
+    const QColorSpace proPhoto(QColorSpace::ProPhotoRgb);
+    const QColor stored(60, 170, 90);
+    QImage wide(400, 300, QImage::Format_RGB32);
+    wide.fill(stored);
+    wide.setColorSpace(proPhoto);
+    QVERIFY(wide.save(path(QStringLiteral("wide.jpg")), "JPEG", 95));
+    QVERIFY(m_viewer->start(&Form1::optVier));
+    Form1& form = m_viewer->form1();
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkStoppen->setChecked(false);
+    form.chkBilderrahmen->setChecked(false);
+    form.cmdStart_Click();
+
+    QCOMPARE(state().TileState[0], 2);
+    const QImage shown = form.ImageObj[0]->picture().image();
+    const QRgb pixel = shown.pixel(shown.width() / 2, shown.height() / 2);
+    const QRgb expected = proPhoto.transformationToColorSpace(QColorSpace::SRgb).map(stored.rgb());
+    QVERIFY2(qAbs(qRed(pixel) - qRed(expected)) <= 8 &&
+                 qAbs(qGreen(pixel) - qGreen(expected)) <= 8 &&
+                 qAbs(qBlue(pixel) - qBlue(expected)) <= 8,
+             qPrintable(QColor(pixel).name() + " shown, " + QColor(expected).name() + " expected"));
 }
 
 QTEST_MAIN(TestSlideShow)

@@ -1,0 +1,19 @@
+#include "platform/jpeg/cmyk_jpeg_plugin.h"
+
+#include "platform/jpeg/cmyk_jpeg_handler.h"
+#include "platform/reader_plugin.h"
+
+namespace platform::jpeg {
+
+QImageIOPlugin::Capabilities CmykJpegPlugin::capabilities(QIODevice* device,
+                                                          const QByteArray& format) const
+{
+    return ReaderCapabilities<CmykJpegHandler>(device, format, {"cmykjpeg"});
+}
+
+QImageIOHandler* CmykJpegPlugin::create(QIODevice* device, const QByteArray& format) const
+{
+    return CreateReader<CmykJpegHandler>(device, format, {"cmykjpeg"});
+}
+
+} // namespace platform::jpeg

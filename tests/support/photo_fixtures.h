@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColorSpace>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+
+// Photo files of the newer formats, made at test time: through the
+// encoders Debian ships where they have the option needed, and through the
+// libraries' own encoding calls where they do not.
+namespace photofixtures {
+
+// Runs an encoder (heif-enc, cjxl ...) over the picture, handed to it as a
+// PNG (with the picture's colour space as its ICC profile), and returns what
+// it wrote to a file with this suffix. Stops the test run when it fails.
+QByteArray Encoded(const QString& program, const QStringList& options, const QImage& picture,
+                   const QString& suffix);
+
+struct HeifOptions
+{
+    bool avif = false;
+    int orientation = 1; // EXIF-numbered, stored as the file's rotation and mirroring
+    QImage thumbnail;    // a thumbnail of its own, of this size, when not null
+    int primaries = 0;   // H.273 colour primaries of an nclx box (sRGB transfer), when not 0
+};
+
+// HEIC (or AVIF) through libheif, for what heif-enc cannot write; the
+// picture is the stored one.
+QByteArray HeifEncoded(const QImage& picture, const HeifOptions& options);
+
+// JPEG XL through libjxl, with an EXIF-numbered orientation.
+QByteArray JxlWithOrientation(const QImage& picture, int orientation);
+
+// A DNG written byte by byte: the picture as linear-RGB raw data (8 bits a
+// sample, camera space equal to sRGB), an EXIF-numbered orientation, and
+// optionally a JPEG preview of the camera's in a second IFD.
+QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview = QImage());
+
+// An RGB profile that gives the same colours as space, but through a lookup
+// table of gridPoints a side instead of a matrix and curves: the kind Qt
+// cannot apply itself.
+QByteArray LookupTableProfile(const QColorSpace& space, int gridPoints = 33);
+
+// A CMYK printer's profile, through a lookup table: its inks, taken as ideal
+// (each the light it leaves), give colours of space.
+QByteArray CmykProfile(const QColorSpace& space);
+
+// The picture as a CMYK JPEG the way printing programs save one (inks
+// inverted, no black), with this profile when it is not empty. The inks
+// taken as ideal give the picture's colours. Progressive: in several scans.
+QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc = {}, bool progressive = false);
+
+// The picture in a format ("jpg", "png", "tiff" or "webp") with the profile
+// embedded as that format embeds one, whatever the profile is.
+QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc);
+
+// A picture whose stored top-left quarter is red and the rest blue.
+QImage Marked(QSize size);
+
+} // namespace photofixtures
