@@ -18,12 +18,26 @@ struct Decoded
     struct stat status = {};
 };
 
+// A single tile holds the whole picture and shows it scaled to its cell: the
+// scaled copy is made beside the decoding, not when the tile is painted.
+void AddShownCopy(platform::Picture& picture, const DecodeTarget& target)
+{
+    if (target.tileCount > 1)
+        return;
+    const ShownSize shown = FitIntoCell(picture.ownSize(), target);
+    const QSize pixels = target.scale.devicePixelsFor({shown.width, shown.height});
+    if (shown.stretch && pixels != picture.image().size())
+        picture.setShownCopy(platform::ScaledForShowing(picture.image(), pixels));
+}
+
 Decoded Read(const QString& fileName, const DecodeTarget& target)
 {
     platform::PictureReader reader(fileName);
     const QSize ownSize = reader.ownSize();
     Decoded decoded;
     decoded.loaded = reader.read(ownSize.isValid() ? DecodeSize(ownSize, target) : QSize());
+    if (decoded.loaded.ok())
+        AddShownCopy(decoded.loaded.picture, target);
     decoded.opened = reader.opened();
     decoded.status = reader.fileStatus();
     return decoded;
