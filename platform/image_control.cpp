@@ -122,11 +122,8 @@ void ImageControl::paintEvent(QPaintEvent*)
         // At its own size each pixel covers as many device pixels as the
         // screen's ratio says; a picture holding exactly the device pixels
         // of the target is drawn as it is.
-        const QSize shownPixels = devicePixels(target.size());
-        if (!m_stretch || image.size() == shownPixels) {
+        if (!m_stretch || image.size() == devicePixels(target.size())) {
             painter.drawImage(QRectF(target), image);
-        } else if (m_picture.shownCopy().size() == shownPixels) {
-            painter.drawImage(QRectF(target), m_picture.shownCopy());
         } else {
             drawStretched(painter, target);
         }
@@ -198,8 +195,8 @@ const QImage& ImageControl::sourceFor(QSize target)
     // once, from the one before.
     const QImage* source = &m_picture.image();
     for (size_t level = 0;; ++level) {
-        const QSize half = NextHalving(source->size(), target);
-        if (!half.isValid())
+        const QSize half = source->size() / 2;
+        if (half.width() < target.width() || half.height() < target.height())
             return *source;
         if (level == m_halved.size())
             m_halved.push_back(

@@ -24,6 +24,7 @@ public:
     // beside the decoding so that showing it costs no scaling; null when none.
     const QImage& shownCopy() const { return m_shownCopy; }
     void setShownCopy(QImage copy) { m_shownCopy = std::move(copy); }
+
     // Own size in twips at the screen's resolution.
     double widthTwips() const;
     double heightTwips() const;
@@ -33,14 +34,5 @@ private:
     QSize m_ownSize;
     QImage m_shownCopy;
 };
-
-// A large picture is shrunk by halves, each made from the one before, while a
-// half still covers the target; only the last step scales smoothly to the
-// target's exact size, so the costly smooth scaling reads few pixels.
-// The next half of a picture of this size on the way to the target, or an
-// invalid size when the target is reached.
-QSize NextHalving(QSize size, QSize target);
-// The image scaled that way to exactly the target size.
-QImage ScaledForShowing(const QImage& image, QSize target);
 
 } // namespace platform

@@ -176,8 +176,11 @@ LoadResult PictureReader::read(QSize decodeSize)
             scaled.transpose();
         m_reader.setScaledSize(scaled);
     }
-    QImage image = m_reader.read();
-    if (image.isNull())
+    QImage image;
+    const QByteArray format = m_reader.format(); // as named, or as the content told
+    if (m_buffers && (format == "jpeg" || format == "jpg") && !m_reader.scaledSize().isValid())
+        image = m_buffers->image(m_reader.size(), m_reader.imageFormat());
+    if (!m_reader.read(&image))
         return {{}, m_reader.errorString()};
     return {Picture(std::move(image), m_ownSize), {}};
 }
