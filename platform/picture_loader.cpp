@@ -203,8 +203,11 @@ LoadResult PictureReader::read(QSize decodeSize, Colours colours)
             scaled.transpose();
         m_reader.setScaledSize(scaled);
     }
-    QImage image = m_reader.read();
-    if (image.isNull())
+    QImage image;
+    const QByteArray format = m_reader.format(); // as named, or as the content told
+    if (m_buffers && (format == "jpeg" || format == "jpg") && !m_reader.scaledSize().isValid())
+        image = m_buffers->image(m_reader.size(), m_reader.imageFormat());
+    if (!m_reader.read(&image))
         return {{}, m_reader.errorString()};
     // Qt's readers drop a profile Qt cannot apply (lookup tables); it is
     // read again from the file and applied at the decoded size.

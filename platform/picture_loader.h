@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/picture.h"
+#include "platform/pixel_buffers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -49,6 +50,10 @@ public:
     // The picture at its own size, or decoded at decodeSize (pixels) when
     // that is valid and not larger. The picture's own size stays ownSize().
     LoadResult read(QSize decodeSize = QSize(), Colours colours = Colours::Screen);
+    // Whole JPEG pictures are decoded into memory from these buffers: Qt's
+    // JPEG decoder writes every pixel of the image it is given, where other
+    // decoders may keep some of what was there, as animations do.
+    void setPixelBuffers(const PixelBuffers* buffers) { m_buffers = buffers; }
 
     // Largest decoded picture accepted, in megabytes: a 16384 x 16384 picture
     // of four bytes a pixel. Anything claiming more is refused from its
@@ -67,6 +72,7 @@ private:
     QSize m_ownSize;
     QString m_error;
     struct stat m_fileStatus = {};
+    const PixelBuffers* m_buffers = nullptr;
 };
 
 // The whole picture at its own size.

@@ -18,12 +18,29 @@ struct Decoded
     struct stat status = {};
 };
 
-Decoded Read(const QString& fileName, const DecodeTarget& target)
+// A single tile holds the whole picture and shows it scaled to its cell: the
+// scaled copy is made beside the decoding, not when the tile is painted.
+void AddShownCopy(platform::Picture& picture, const DecodeTarget& target)
+{
+    if (target.tileCount > 1)
+        return;
+    const ShownSize shown = FitIntoCell(picture.ownSize(), target);
+    const QSize pixels = target.scale.devicePixelsFor({shown.width, shown.height});
+    if (shown.stretch && pixels != picture.image().size())
+        picture.setShownCopy(
+            picture.image().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+Decoded Read(const QString& fileName, const DecodeTarget& target,
+             const platform::PixelBuffers& buffers)
 {
     platform::PictureReader reader(fileName);
+    reader.setPixelBuffers(&buffers);
     const QSize ownSize = reader.ownSize();
     Decoded decoded;
     decoded.loaded = reader.read(ownSize.isValid() ? DecodeSize(ownSize, target) : QSize());
+    if (decoded.loaded.ok())
+        AddShownCopy(decoded.loaded.picture, target);
     decoded.opened = reader.opened();
     decoded.status = reader.fileStatus();
     return decoded;
@@ -58,13 +75,16 @@ QSize DecodeSize(QSize ownPixels, const DecodeTarget& target)
 
 struct DecodeAhead::Job
 {
-    Job(const QString& name, const DecodeTarget& forTarget) : fileName(name), target(forTarget) {}
+    Job(const QString& name, const DecodeTarget& forTarget, const platform::PixelBuffers& buffers)
+        : fileName(name), target(forTarget), buffers(buffers)
+    {
+    }
 
     void run()
     {
         Decoded result;
         if (!dropped)
-            result = Read(fileName, target);
+            result = Read(fileName, target, buffers);
         const std::lock_guard lock(mutex);
         decoded = std::move(result);
         done = true;
@@ -80,6 +100,7 @@ struct DecodeAhead::Job
 
     const QString fileName;
     const DecodeTarget target;
+    const platform::PixelBuffers& buffers;
     std::atomic<bool> dropped = false; // nobody wants it any more
     std::mutex mutex;
     std::condition_variable finished;
@@ -117,7 +138,7 @@ void DecodeAhead::prefetch(const QStringList& fileNames, const DecodeTarget& tar
             break;
         if (m_jobs.contains(fileName))
             continue;
-        const auto job = std::make_shared<Job>(fileName, target);
+        const auto job = std::make_shared<Job>(fileName, target, m_buffers);
         m_jobs.insert(fileName, job);
         m_workers.start([job] { job->run(); });
     }
@@ -133,7 +154,7 @@ platform::LoadResult DecodeAhead::load(const QString& fileName, const DecodeTarg
         if (StillApplies(decoded, fileName))
             return decoded.loaded;
     }
-    return Read(fileName, target).loaded;
+    return Read(fileName, target, m_buffers).loaded;
 }
 
 void DecodeAhead::clear()
@@ -141,6 +162,7 @@ void DecodeAhead::clear()
     for (const std::shared_ptr<Job>& job : std::as_const(m_jobs))
         job->dropped = true;
     m_jobs.clear();
+    m_buffers.freeSpares();
 }
 
 void DecodeAhead::waitUntilIdle()

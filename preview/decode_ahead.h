@@ -2,6 +2,7 @@
 
 #include "platform/image_control.h"
 #include "platform/picture_loader.h"
+#include "platform/pixel_buffers.h"
 #include "preview/fitting.h"
 
 #include <QHash>
@@ -66,6 +67,9 @@ public:
 private:
     struct Job;
 
+    // The memory of pictures the tiles let go of, for the next ones; at
+    // most one block waits.
+    const platform::PixelBuffers m_buffers{1};
     QThreadPool m_workers;
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     DecodeTarget m_target;

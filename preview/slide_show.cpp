@@ -103,11 +103,13 @@ public:
         platform::ImageControl* tile = form.ImageObj[t];
         tile->hide();
         tile->setStretch(false);
-        // The files after this one are decoded while this one is placed, or
-        // while it is shown until the next tick.
         const preview::DecodeTarget target = targetOf(form, t);
         m_ahead.prefetch(filesFrom(files->listIndex(), target), target);
         const platform::LoadResult loaded = m_ahead.load(m_state.CurrentFileName, target);
+        if (loaded.ok())
+            placeInTile(form, t, loaded.picture, target);
+        // The files after this one are decoded while it is shown until the
+        // next tick, in the memory of the picture the tile has just let go of.
         m_ahead.prefetch(filesFrom(files->listIndex() + 1, target), target);
         if (!loaded.ok()) {
             const QString failure = shownCaption + QStringLiteral(" - Laden - Fehler");
@@ -115,7 +117,6 @@ public:
             platform::ShowMessage(failure);
             return false;
         }
-        placeInTile(form, t, loaded.picture, target);
         m_state.TileState[t] = 1;
         form.setWindowTitle(platform::LiteralWindowTitle(shownCaption));
         showCaption(form, t, caption);

@@ -8,6 +8,7 @@
 #include "wmf_builder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -17,6 +18,7 @@
 using platform::LoadPicture;
 using platform::LoadResult;
 using platform::PictureReader;
+using platform::PixelBuffers;
 
 namespace {
 
@@ -107,6 +109,7 @@ private slots:
     void showsTheLargestImageOfAnIcon();
     void boundsTheDecodersMemory_data();
     void boundsTheDecodersMemory();
+    void wholeJpegsReuseMemoryOthersLetGo();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -390,6 +393,43 @@ void TestPictureLoader::boundsTheDecodersMemory()
         QVERIFY2(!result.error.isEmpty() && result.error.contains(reason),
                  qPrintable(result.error));
     }
+}
+
+void TestPictureLoader::wholeJpegsReuseMemoryOthersLetGo()
+{
+    QImage wide(64, 48, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    wide.setColorSpace(QColorSpace::ProPhotoRgb);
+    const QString first = m_dir.filePath("first.jpg");
+    QVERIFY(wide.save(first));
+    QImage plain(64, 48, QImage::Format_RGB32);
+    plain.fill(Qt::green);
+    const QString second = m_dir.filePath("second.jpg");
+    QVERIFY(plain.save(second));
+    const QString png = m_dir.filePath("second.png");
+    QVERIFY(plain.save(png));
+    const PixelBuffers buffers(1);
+    const auto read = [&](const QString& path) {
+        PictureReader reader(path);
+        reader.setPixelBuffers(&buffers);
+        return reader.read().picture.image();
+    };
+
+    QImage shown = read(first);
+    QCOMPARE(shown.colorSpace(), QColorSpace(QColorSpace::ProPhotoRgb));
+    const uchar* memory = shown.constBits();
+    // Let go of, its memory waits for the next JPEG, which keeps nothing of
+    // the picture before; other formats take their own memory.
+    shown = QImage();
+    QVERIFY(read(png).constBits() != memory);
+    const QImage next = read(second);
+    const auto isGreen = [](QColor colour) { return colour.green() > 250 && colour.red() < 8; };
+    QCOMPARE(next.constBits(), memory);
+    QVERIFY(!next.colorSpace().isValid());
+    QVERIFY(isGreen(next.pixelColor(0, 0)));
+    // Memory still shown is never written to.
+    QVERIFY(read(first).constBits() != memory);
+    QVERIFY(isGreen(next.pixelColor(0, 0)));
 }
 
 QTEST_MAIN(TestPictureLoader)

@@ -58,6 +58,8 @@ private slots:
     void ownSizeKeepsItsTwips();
     void snapshotKeepsTheTile();
     void slideShowDecodesAtDeviceResolution();
+    void oneTileShowsAScaledCopyMadeAhead_data();
+    void oneTileShowsAScaledCopyMadeAhead();
 
 private:
     // The program in the test's folder, main window at its normal size, frames
@@ -180,6 +182,31 @@ void TestHighDensity::slideShowDecodesAtDeviceResolution()
     const auto [darkest, lightest] = std::minmax_element(greys.begin() + 2, greys.end() - 2);
     QVERIFY2(*lightest - *darkest > 200,
              qPrintable(QStringLiteral("grey levels %1 to %2").arg(*darkest).arg(*lightest)));
+}
+
+void TestHighDensity::oneTileShowsAScaledCopyMadeAhead_data()
+{
+    QTest::addColumn<bool>("frame");
+    QTest::newRow("no frame") << false;
+    QTest::newRow("frame") << true;
+}
+
+void TestHighDensity::oneTileShowsAScaledCopyMadeAhead()
+{
+    // A single tile keeps the whole picture; the copy it paints must hold
+    // exactly the device pixels inside the tile's frame, or it goes unused.
+    QFETCH(bool, frame);
+    QVERIFY(stripes(QSize(2400, 1000)).save(m_viewer->path(QStringLiteral("stripes.bmp"))));
+    QVERIFY(start());
+    Form1& form = m_viewer->form1();
+    form.chkZeitsteuerung->setChecked(false);
+    form.chkBilderrahmen->setChecked(frame);
+    form.cmdStart_Click();
+
+    const platform::ImageControl* tile = form.ImageObj[0];
+    QCOMPARE(m_viewer->state().TileState[0], 1);
+    QCOMPARE(tile->picture().image().size(), QSize(2400, 1000));
+    QCOMPARE(tile->picture().shownCopy().size(), tile->pictureRect().size() * 2);
 }
 
 QTEST_MAIN(TestHighDensity)
