@@ -412,7 +412,7 @@ void TestPictureLoader::wholeJpegsReuseMemoryOthersLetGo()
     const auto read = [&](const QString& path) {
         PictureReader reader(path);
         reader.setPixelBuffers(&buffers);
-        return reader.read().picture.image();
+        return reader.read(QSize(), platform::Colours::AsStored).picture.image();
     };
 
     QImage shown = read(first);
