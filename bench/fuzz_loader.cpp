@@ -1,8 +1,9 @@
 // Fuzz target of the picture loader: the input's first byte picks a file
 // name suffix (fuzz_seeds.h), the rest is written to that file, and the file
-// is loaded as the program loads it: at its own size and decoded small. The
-// file's folder is the current one, as in the slide show, so that a drawing
-// that got past its screen would find the files beside it.
+// is loaded as the program loads it: at its own size, into the memory the
+// input before let go of, and decoded small. The file's folder is the current
+// one, as in the slide show, so that a drawing that got past its screen would
+// find the files beside it.
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
@@ -43,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         folder + "/input" + (suffix.isEmpty() ? QString() : '.' + QString::fromLatin1(suffix));
     testfiles::WriteFile(path,
                          QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1));
-    platform::LoadPicture(path);
+    static const platform::PixelBuffers buffers(1);
+    platform::PictureReader whole(path);
+    whole.setPixelBuffers(&buffers);
+    whole.read();
     platform::PictureReader(path).read(QSize(48, 36));
     QFile::remove(path);
     return 0;
