@@ -8,6 +8,7 @@
 #include "platform/raw/raw_handler.h"
 #include "platform/svg/svg_screen.h"
 
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QtEndian>
 #include <QtPlugin>

@@ -5,6 +5,7 @@
 #include "platform/jpeg/jpeg_segments.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <QVariant>
