@@ -20,7 +20,7 @@ namespace {
 // Pictures are decoded no larger than this, in pixels: the targets look for
 // faults, not for how long a large picture takes.
 constexpr int MaxSide = 512;
-constexpr qint64 MaxPixels = 1024 * 1024;
+constexpr qint64 MaxPixels = qint64(1024) * 1024;
 
 int Run(const QByteArray& bytes)
 {

@@ -17,7 +17,7 @@ std::optional<QByteArray> ReadAtMost(QIODevice* device, qint64 maxBytes)
             return std::nullopt;
         return device->read(remaining);
     }
-    constexpr qint64 PieceBytes = 1024 * 1024;
+    constexpr qint64 PieceBytes = qint64(1024) * 1024;
     QByteArray bytes;
     while (bytes.size() <= maxBytes) {
         const QByteArray piece = device->read(PieceBytes);

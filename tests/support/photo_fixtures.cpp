@@ -32,7 +32,8 @@ QByteArray Packed(const QImage& picture)
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
     for (int y = 0; y < rgb.height(); ++y)
-        bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)),
+                     qsizetype(rgb.width()) * 3);
     return bytes;
 }
 
@@ -95,6 +96,13 @@ qsizetype AppendIfd(QByteArray& file, const QList<Entry>& entries)
     table += Longs({0});
     file += table + values;
     return start + tableBytes - 4;
+}
+
+// Where the value of an IFD's entry lies: after the entry count, the entries
+// before it (12 bytes each) and the entry's own tag, type and count.
+qsizetype EntryValueOffset(qsizetype ifdStart, int entry)
+{
+    return ifdStart + 2 + qsizetype(entry) * 12 + 8;
 }
 
 } // namespace
@@ -285,7 +293,7 @@ QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview
         };
         const qsizetype start = file.size();
         AppendIfd(file, thumbnail);
-        qToLittleEndian<qint32>(qint32(file.size()), file.data() + start + 2 + 6 * 12 + 8);
+        qToLittleEndian<qint32>(qint32(file.size()), file.data() + EntryValueOffset(start, 6));
         file += jpeg;
     }
     return file;
@@ -398,7 +406,7 @@ QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc, bool progressi
         const uchar* pixel = rgb.constScanLine(int(info.next_scanline));
         for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
             // No black ink; stored inverted, each value is the paper left.
-            std::copy(pixel, pixel + 3, row.begin() + x * 4);
+            std::copy(pixel, pixel + 3, row.begin() + std::ptrdiff_t(x) * 4);
             row[std::size_t(x) * 4 + 3] = 255;
         }
         JSAMPROW samples = row.data();
@@ -487,7 +495,7 @@ QByteArray TiffWithProfile(const QImage& picture, const QByteArray& icc)
                         {34675, 7, quint32(icc.size()), icc},
                     });
     // The strip offset is the sixth entry's value, after the count word.
-    qToLittleEndian<qint32>(qint32(file.size()), file.data() + 8 + 2 + 5 * 12 + 8);
+    qToLittleEndian<qint32>(qint32(file.size()), file.data() + EntryValueOffset(8, 5));
     return file + pixels;
 }
 

@@ -27,7 +27,7 @@ struct HeifOptions
 
 // HEIC (or AVIF) through libheif, for what heif-enc cannot write; the
 // picture is the stored one.
-QByteArray HeifEncoded(const QImage& picture, const HeifOptions& options);
+QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted);
 
 // JPEG XL through libjxl, with an EXIF-numbered orientation.
 QByteArray JxlWithOrientation(const QImage& picture, int orientation);
