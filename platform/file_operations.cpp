@@ -16,11 +16,6 @@ namespace {
 constexpr qsizetype kChunkBytes = 1 << 20;
 constexpr int kTemporaryNameTries = 100;
 
-bool sameFile(const struct stat& first, const struct stat& second)
-{
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // A new file of the target's folder that no one else uses: created
 // exclusively, with the permissions a new file gets (the umask applies).
 int createTemporaryBeside(const QByteArray& target, QByteArray* temporary)
@@ -76,7 +71,7 @@ bool CopyFileReplacing(const QString& source, const QString& target)
     const QByteArray targetPath = FileNameBytes(target);
     struct stat existing;
     const bool exists = ::stat(targetPath.constData(), &existing) == 0;
-    if (exists && sameFile(seen, existing))
+    if (exists && SameFile(seen, existing))
         return true; // replacing a file by itself would only rewrite it
     if (exists && S_ISDIR(existing.st_mode))
         return false;

@@ -16,6 +16,8 @@ namespace platform {
 // its status in *info; or -1 with the reason in *error.
 int OpenRegularFile(const QString& fileName, struct stat* info, QString* error);
 
+// The same file: device and inode agree.
+bool SameFile(const struct stat& first, const struct stat& second);
 // The same file, unchanged: device, inode, size and modification time agree.
 bool Unchanged(const struct stat& before, const struct stat& after);
 
