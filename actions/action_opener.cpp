@@ -1,8 +1,8 @@
 #include "actions/form3.h"
 #include "app/form1.h"
 #include "app/module1.h"
-#include "platform/auto_size_label.h"
-#include "platform/file_caption.h"
+#include "platform/widgets/auto_size_label.h"
+#include "platform/widgets/file_caption.h"
 
 void Form1::AbfrageFormLaden(int index)
 {

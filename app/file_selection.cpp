@@ -1,9 +1,9 @@
 #include "app/form1.h"
-#include "platform/dir_list_box.h"
-#include "platform/drive_list_box.h"
-#include "platform/file_list_box.h"
-#include "platform/key_codes.h"
-#include "platform/message_box.h"
+#include "platform/widgets/dir_list_box.h"
+#include "platform/widgets/drive_list_box.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/widgets/key_codes.h"
+#include "platform/widgets/message_box.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

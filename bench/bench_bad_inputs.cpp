@@ -10,7 +10,7 @@
 
 #include "bad_inputs.h"
 #include "bench_process.h"
-#include "platform/picture_loader.h"
+#include "platform/pictures/picture_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 //   bench_file_list [COUNT...]   folders of these numbers of files, by default
 //                                1,000, 10,000 and 40,000
 
-#include "platform/file_list_box.h"
+#include "platform/widgets/file_list_box.h"
 
 #include <QApplication>
 #include <QDir>

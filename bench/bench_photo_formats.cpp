@@ -7,7 +7,7 @@
 
 #include "bench_process.h"
 #include "photo_fixtures.h"
-#include "platform/picture_loader.h"
+#include "platform/pictures/picture_loader.h"
 #include "test_files.h"
 
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 
 #include "bench_process.h"
 #include "picture_bytes.h"
-#include "platform/picture_loader.h"
+#include "platform/pictures/picture_loader.h"
 #include "wmf_builder.h"
 
 #include <QElapsedTimer>

@@ -19,8 +19,8 @@
 
 #include "bench_process.h"
 #include "photo_like.h"
-#include "platform/key_codes.h"
-#include "platform/picture_loader.h"
+#include "platform/widgets/key_codes.h"
+#include "platform/pictures/picture_loader.h"
 #include "preview/slide_show_engine.h"
 #include "program/program.h"
 

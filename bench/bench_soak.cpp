@@ -9,7 +9,7 @@
 
 #include "bench_process.h"
 #include "picture_bytes.h"
-#include "platform/file_list_box.h"
+#include "platform/widgets/file_list_box.h"
 #include "program/program.h"
 #include "test_pictures.h"
 #include "wmf_builder.h"

@@ -3,9 +3,9 @@
 // the shrinking steps down to an eighth.
 // Prints milliseconds; run on the offscreen platform.
 
-#include "platform/auto_size_label.h"
-#include "platform/image_control.h"
-#include "platform/picture.h"
+#include "platform/widgets/auto_size_label.h"
+#include "platform/widgets/image_control.h"
+#include "platform/pictures/picture.h"
 #include "preview/slide_show_engine.h"
 #include "program/program.h"
 

@@ -5,9 +5,9 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/colour/colour_profile.h"
-#include "platform/colour/embedded_profile.h"
-#include "platform/jpeg/cmyk_jpeg_handler.h"
+#include "formats/colour/colour_profile.h"
+#include "formats/colour/embedded_profile.h"
+#include "formats/jpeg/cmyk_jpeg_handler.h"
 
 #include <QBuffer>
 #include <QImage>

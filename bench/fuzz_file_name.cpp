@@ -3,7 +3,7 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/file_name.h"
+#include "platform/files/file_name.h"
 
 #include <cstdint>
 #include <cstdlib>

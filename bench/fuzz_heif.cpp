@@ -3,7 +3,7 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/heif/heif_handler.h"
+#include "formats/heif/heif_handler.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

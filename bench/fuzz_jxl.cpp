@@ -3,7 +3,7 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/jxl/jxl_handler.h"
+#include "formats/jxl/jxl_handler.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

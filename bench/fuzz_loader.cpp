@@ -7,7 +7,7 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/picture_loader.h"
+#include "platform/pictures/picture_loader.h"
 #include "test_files.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/mount_table.h"
+#include "platform/files/mount_table.h"
 
 #include <cstdint>
 

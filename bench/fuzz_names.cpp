@@ -6,7 +6,7 @@
 #include "app/module1.h"
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/file_pattern.h"
+#include "platform/files/file_pattern.h"
 
 #include <QDir>
 #include <QtEndian>

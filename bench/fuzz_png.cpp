@@ -6,7 +6,7 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/png/png_handler.h"
+#include "formats/png/png_handler.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -3,7 +3,7 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/raw/raw_handler.h"
+#include "formats/raw/raw_handler.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "platform/colour/colour_profile.h"
+#include "formats/colour/colour_profile.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
-#include "platform/wmf/wmf_parser.h"
-#include "platform/wmf/wmf_renderer.h"
+#include "formats/wmf/wmf_parser.h"
+#include "formats/wmf/wmf_renderer.h"
 
 #include <QImage>
 

@@ -4,7 +4,7 @@
 #include "app/module1.h"
 #include "help/help_placement.h"
 #include "help/help_texts.h"
-#include "platform/controls.h"
+#include "platform/widgets/controls.h"
 #include "platform/units.h"
 
 #include <QLabel>

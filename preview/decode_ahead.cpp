@@ -1,7 +1,7 @@
 #include "preview/decode_ahead.h"
 
-#include "platform/file_name.h"
-#include "platform/posix_file.h"
+#include "platform/files/file_name.h"
+#include "platform/files/posix_file.h"
 
 #include <atomic>
 #include <condition_variable>

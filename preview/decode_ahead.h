@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/image_control.h"
-#include "platform/picture_loader.h"
-#include "platform/pixel_buffers.h"
+#include "platform/widgets/image_control.h"
+#include "platform/pictures/picture_loader.h"
+#include "platform/pictures/pixel_buffers.h"
 #include "preview/fitting.h"
 
 #include <QHash>

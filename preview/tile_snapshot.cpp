@@ -1,8 +1,8 @@
 #include "app/form1.h"
 #include "app/module1.h"
-#include "platform/auto_size_label.h"
-#include "platform/image_control.h"
-#include "platform/screen_capture.h"
+#include "platform/widgets/auto_size_label.h"
+#include "platform/widgets/image_control.h"
+#include "platform/pictures/screen_capture.h"
 
 void Form1::KopieSetzen(int index)
 {

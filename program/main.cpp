@@ -1,5 +1,5 @@
-#include "platform/run_environment.h"
-#include "platform/session_platform.h"
+#include "platform/desktop/run_environment.h"
+#include "platform/desktop/session_platform.h"
 #include "program/program.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "program/program.h"
 
-#include "platform/classic_style.h"
+#include "platform/desktop/classic_style.h"
 #include "platform/timer.h"
 #include "preview/slide_show_engine.h"
 

@@ -4,7 +4,7 @@
 #include "app/form1.h"
 #include "app/module1.h"
 #include "help/form4.h"
-#include "platform/screen_saver.h"
+#include "platform/desktop/screen_saver.h"
 #include "zoom/form2.h"
 
 // The program's one instance of each window and of the shared viewing

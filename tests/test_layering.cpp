@@ -8,11 +8,13 @@
 
 namespace {
 
-// Which source folders each folder may include from. The windows know the
-// main window and the shared state of app/, and the layer over Qt, but not
-// each other; only the composition root knows them all.
+// Which source folders each folder may include from. The picture readers know
+// nothing above them; the windows know the main window and the shared state of
+// app/, and the platform, but not each other; only the composition root knows
+// them all.
 const QMap<QString, QSet<QString>> kMayInclude = {
-    {QStringLiteral("platform"), {QStringLiteral("platform")}},
+    {QStringLiteral("formats"), {QStringLiteral("formats")}},
+    {QStringLiteral("platform"), {QStringLiteral("platform"), QStringLiteral("formats")}},
     {QStringLiteral("app"), {QStringLiteral("app"), QStringLiteral("platform")}},
     {QStringLiteral("preview"),
      {QStringLiteral("preview"), QStringLiteral("app"), QStringLiteral("platform")}},

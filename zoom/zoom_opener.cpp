@@ -1,10 +1,10 @@
 #include "app/form1.h"
 #include "app/module1.h"
-#include "platform/auto_size_label.h"
-#include "platform/file_caption.h"
-#include "platform/image_control.h"
-#include "platform/message_box.h"
-#include "platform/picture_loader.h"
+#include "platform/widgets/auto_size_label.h"
+#include "platform/widgets/file_caption.h"
+#include "platform/widgets/image_control.h"
+#include "platform/widgets/message_box.h"
+#include "platform/pictures/picture_loader.h"
 #include "zoom/form2.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // show pauses, leaves the preview or the program ends. Run on a session bus of
 // its own, where the test offers the screen saver service itself.
 
-#include "platform/masked_edit.h"
+#include "platform/widgets/masked_edit.h"
 #include "platform/timer.h"
 #include "preview/slide_show_engine.h"
 #include "program/program.h"

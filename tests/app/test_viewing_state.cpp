@@ -1,4 +1,4 @@
-#include "platform/masked_edit.h"
+#include "platform/widgets/masked_edit.h"
 #include "platform/timer.h"
 #include "platform/units.h"
 #include "preview/slide_show_engine.h"

@@ -1,6 +1,6 @@
 #include "modal_answerer.h"
-#include "platform/auto_size_label.h"
-#include "platform/dir_list_box.h"
+#include "platform/widgets/auto_size_label.h"
+#include "platform/widgets/dir_list_box.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/drive_list_box.h"
-#include "platform/drive_probe.h"
-#include "platform/mount_table.h"
+#include "platform/widgets/drive_list_box.h"
+#include "platform/files/drive_probe.h"
+#include "platform/files/mount_table.h"
 
 #include <QApplication>
 #include <QScopeGuard>

@@ -1,8 +1,8 @@
-#include "platform/file_name.h"
-#include "platform/file_operations.h"
-#include "platform/folder_reading.h"
-#include "platform/run_environment.h"
-#include "platform/trash.h"
+#include "platform/files/file_name.h"
+#include "platform/files/file_operations.h"
+#include "platform/files/folder_reading.h"
+#include "platform/desktop/run_environment.h"
+#include "platform/files/trash.h"
 #include "private_mounts.h"
 #include "test_files.h"
 

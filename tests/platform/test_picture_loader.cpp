@@ -2,7 +2,7 @@
 // decoding at a smaller size, and failing cleanly on anything else.
 
 #include "picture_bytes.h"
-#include "platform/picture_loader.h"
+#include "platform/pictures/picture_loader.h"
 #include "platform/units.h"
 #include "test_files.h"
 #include "wmf_builder.h"

@@ -1,7 +1,7 @@
 // The platform plugin chosen from the session: XWayland on a Wayland session,
 // the user's own choice always kept.
 
-#include "platform/session_platform.h"
+#include "platform/desktop/session_platform.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "platform/picture_loader.h"
+#include "platform/pictures/picture_loader.h"
 #include "preview/decode_ahead.h"
 #include "test_files.h"
 #include "test_pictures.h"

@@ -3,7 +3,7 @@
 // a picture at its own size keeps its size in logical pixels and twips, and a
 // tile's snapshot holds the device pixels the tile shows.
 
-#include "platform/image_control.h"
+#include "platform/widgets/image_control.h"
 #include "program/program.h"
 #include "viewer_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/image_control.h"
+#include "platform/widgets/image_control.h"
 #include "platform/units.h"
 #include "program/program.h"
 #include "viewer_fixture.h"

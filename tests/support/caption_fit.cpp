@@ -1,6 +1,6 @@
 #include "caption_fit.h"
 
-#include "platform/frame_box.h"
+#include "platform/widgets/frame_box.h"
 
 #include <QCheckBox>
 #include <QLabel>

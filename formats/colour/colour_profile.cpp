@@ -1,0 +1,123 @@
+#include "formats/colour/colour_profile.h"
+
+#include <QColorSpace>
+#include <QImage>
+#include <lcms2.h>
+#include <memory>
+
+namespace platform::colour {
+
+namespace {
+
+struct ProfileCloser
+{
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+struct TransformDeleter
+{
+    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+// Converts an RGB picture described by the profile to sRGB, in place.
+bool ConvertThroughLittleCms(QImage& image, const QByteArray& icc)
+{
+    const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
+        return false;
+    const Profile srgb(cmsCreate_sRGBProfile());
+    const Transform transform(cmsCreateTransform(source.get(), TYPE_BGRA_8, srgb.get(), TYPE_BGRA_8,
+                                                 INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA));
+    if (!transform)
+        return false;
+    // Four bytes a pixel in memory order B, G, R, A on a little-endian machine.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                          : QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        cmsDoTransform(transform.get(), image.constScanLine(y), image.scanLine(y),
+                       cmsUInt32Number(image.width()));
+    return true;
+}
+
+bool IsSrgb(const QColorSpace& space)
+{
+    return space == QColorSpace(QColorSpace::SRgb);
+}
+
+} // namespace
+
+void AttachIccProfile(QImage& image, const QByteArray& icc)
+{
+    if (icc.isEmpty())
+        return;
+    const QColorSpace space = QColorSpace::fromIccProfile(icc);
+    if (space.isValid()) {
+        image.setColorSpace(space);
+        return;
+    }
+    if (ConvertThroughLittleCms(image, icc))
+        image.setColorSpace(QColorSpace::SRgb);
+}
+
+void ConvertToSrgb(QImage& image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (image.isNull() || !space.isValid() || IsSrgb(space))
+        return;
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        break;
+    default: // the formats the colour transform works on
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
+    }
+    image.convertToColorSpace(QColorSpace::SRgb);
+}
+
+CmykConverter::CmykConverter(const QByteArray& icc, bool inverted) : m_inverted(inverted)
+{
+    if (icc.isEmpty())
+        return;
+    const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData)
+        return;
+    const Profile srgb(cmsCreate_sRGBProfile());
+    m_transform = cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,
+                                     srgb.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+}
+
+CmykConverter::~CmykConverter()
+{
+    if (m_transform != nullptr)
+        cmsDeleteTransform(m_transform);
+}
+
+void CmykConverter::convert(const uchar* cmyk, QRgb* rgb, int pixels) const
+{
+    if (m_transform != nullptr) {
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN); // QRgb is B, G, R, A in memory
+        cmsDoTransform(m_transform, cmyk, rgb, cmsUInt32Number(pixels));
+        for (int i = 0; i < pixels; ++i)
+            rgb[i] |= 0xFF000000u;
+        return;
+    }
+    for (int i = 0; i < pixels; ++i, cmyk += 4) {
+        // Stored inverted, a value is the paper left: multiplying gives the light.
+        const auto paper = [this](uchar ink) { return m_inverted ? int(ink) : 255 - ink; };
+        const int k = paper(cmyk[3]);
+        rgb[i] = qRgb(paper(cmyk[0]) * k / 255, paper(cmyk[1]) * k / 255, paper(cmyk[2]) * k / 255);
+    }
+}
+
+} // namespace platform::colour

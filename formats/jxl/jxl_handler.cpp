@@ -1,0 +1,187 @@
+#include "formats/jxl/jxl_handler.h"
+
+#include "formats/codec_input.h"
+#include "formats/colour/colour_profile.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QVariant>
+#include <jxl/decode.h>
+#include <jxl/encode.h>
+#include <jxl/thread_parallel_runner.h>
+#include <memory>
+
+namespace platform::jxl {
+
+namespace {
+
+constexpr int SignatureBytes = 12;
+// More events than a picture's first frame needs mean a damaged file.
+constexpr int MaxEvents = 64;
+constexpr size_t MaxProfileBytes = size_t(4) * 1024 * 1024;
+
+struct DecoderDeleter
+{
+    void operator()(JxlDecoder* decoder) const { JxlDecoderDestroy(decoder); }
+};
+using Decoder = std::unique_ptr<JxlDecoder, DecoderDeleter>;
+
+struct RunnerDeleter
+{
+    void operator()(void* runner) const { JxlThreadParallelRunnerDestroy(runner); }
+};
+using Runner = std::unique_ptr<void, RunnerDeleter>;
+
+Decoder DecoderOver(const QByteArray& bytes, int events)
+{
+    Decoder decoder(JxlDecoderCreate(nullptr));
+    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), events) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t*>(bytes.constData()),
+                           size_t(bytes.size())) != JXL_DEC_SUCCESS)
+        return {};
+    JxlDecoderCloseInput(decoder.get());
+    return decoder;
+}
+
+// Orientations 5 to 8 turn the picture by a quarter.
+bool IsTransposing(JxlOrientation orientation)
+{
+    return orientation >= JXL_ORIENT_TRANSPOSE;
+}
+
+QByteArray DataProfile(JxlDecoder* decoder)
+{
+    size_t size = 0;
+    if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
+            JXL_DEC_SUCCESS ||
+        size == 0 || size > MaxProfileBytes)
+        return {};
+    QByteArray icc(qsizetype(size), Qt::Uninitialized);
+    if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                       reinterpret_cast<uint8_t*>(icc.data()),
+                                       size) != JXL_DEC_SUCCESS)
+        return {};
+    return icc;
+}
+
+} // namespace
+
+bool JxlHandler::canRead() const
+{
+    if (!canRead(device()))
+        return false;
+    setFormat("jxl");
+    return true;
+}
+
+bool JxlHandler::canRead(QIODevice* device)
+{
+    if (device == nullptr)
+        return false;
+    const QByteArray head = device->peek(SignatureBytes);
+    const JxlSignature signature =
+        JxlSignatureCheck(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
+    return signature == JXL_SIG_CODESTREAM || signature == JXL_SIG_CONTAINER;
+}
+
+const std::optional<JxlHandler::Header>& JxlHandler::header() const
+{
+    if (m_header)
+        return *m_header;
+    m_header.emplace();
+    std::optional<QByteArray> bytes = codec::ReadAtMost(device(), MaxFileBytes);
+    if (!bytes)
+        return *m_header;
+    const Decoder decoder = DecoderOver(*bytes, JXL_DEC_BASIC_INFO);
+    JxlBasicInfo info;
+    if (!decoder || JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
+        JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+        return *m_header;
+    QSize size(int(qMin<uint32_t>(info.xsize, INT_MAX)), int(qMin<uint32_t>(info.ysize, INT_MAX)));
+    if (IsTransposing(info.orientation))
+        size.transpose();
+    if (size.isEmpty())
+        return *m_header;
+    m_header->emplace(Header{std::move(*bytes), size, info.uses_original_profile != 0,
+                             info.num_color_channels == 1});
+    return *m_header;
+}
+
+bool JxlHandler::read(QImage* image)
+{
+    const std::optional<Header>& head = header();
+    if (!head || !codec::FitsAllocationLimit(head->size))
+        return false;
+    const bool scaled = !m_scaledSize.isEmpty() && m_scaledSize != head->size;
+    const Decoder decoder = DecoderOver(head->bytes, JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE);
+    const Runner runner(
+        JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads()));
+    if (!decoder || !runner ||
+        JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) !=
+            JXL_DEC_SUCCESS)
+        return false;
+
+    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    QImage result;
+    QByteArray icc;
+    bool done = false;
+    for (int event = 0; event < MaxEvents && !done; ++event) {
+        switch (JxlDecoderProcessInput(decoder.get())) {
+        case JXL_DEC_COLOR_ENCODING:
+            if (!head->originalProfile) {
+                // The decoder can give sRGB itself when it converts from its own space.
+                JxlColorEncoding srgb;
+                JxlColorEncodingSetToSRGB(&srgb, head->gray);
+                JxlDecoderSetPreferredColorProfile(decoder.get(), &srgb);
+            }
+            icc = DataProfile(decoder.get());
+            break;
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            size_t needed = 0;
+            if (JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
+                !allocateImage(head->size, QImage::Format_RGBA8888, &result) ||
+                needed != size_t(result.sizeInBytes()) ||
+                JxlDecoderSetImageOutBuffer(decoder.get(), &format, result.bits(), needed) !=
+                    JXL_DEC_SUCCESS)
+                return false;
+            break;
+        }
+        case JXL_DEC_FULL_IMAGE: // the first frame of an animation is the picture
+            done = true;
+            break;
+        default: // an error, or a file that ends too early
+            return false;
+        }
+    }
+    if (!done || result.isNull())
+        return false;
+    if (scaled)
+        result = result.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    colour::AttachIccProfile(result, icc);
+    *image = result;
+    return true;
+}
+
+QVariant JxlHandler::option(ImageOption option) const
+{
+    if (option == Size) {
+        const std::optional<Header>& head = header();
+        return head ? head->size : QSize();
+    }
+    if (option == ScaledSize)
+        return m_scaledSize;
+    return {};
+}
+
+void JxlHandler::setOption(ImageOption option, const QVariant& value)
+{
+    if (option == ScaledSize)
+        m_scaledSize = value.toSize();
+}
+
+bool JxlHandler::supportsOption(ImageOption option) const
+{
+    return option == Size || option == ScaledSize;
+}
+
+} // namespace platform::jxl

@@ -1,0 +1,86 @@
+#include "platform/widgets/dir_list_box.h"
+
+#include "platform/files/file_name.h"
+#include "platform/files/folder_reading.h"
+#include "platform/widgets/key_codes.h"
+
+#include <QDir>
+#include <QKeyEvent>
+
+namespace platform {
+
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+const QString kIndent = QStringLiteral("  "); // per level of the tree
+} // namespace
+
+DirListBox::DirListBox(QWidget* parent) : QListWidget(parent)
+{
+    // The open and closed folder icons come in different sizes; rows stay even.
+    setIconSize(QSize(16, 16)); // pixels
+    connect(this, &QListWidget::itemActivated, this, &DirListBox::open);
+}
+
+bool DirListBox::setPath(const QString& path)
+{
+    const QString folder = AbsoluteFolder(path);
+    FolderEntries subfolders = ReadFolder(folder, EntryKind::Folder);
+    if (!subfolders.readable) {
+        m_error = subfolders.error;
+        return false;
+    }
+    SortByName(subfolders.names);
+    m_path = folder;
+    fill(subfolders.names);
+    emit change();
+    return true;
+}
+
+void DirListBox::open(const QListWidgetItem* entry)
+{
+    // The entry is gone once the list is refilled.
+    const QString folder = entry->data(kPathRole).toString();
+    if (!setPath(folder))
+        emit openFailed();
+}
+
+void DirListBox::fill(const QStringList& subfolders)
+{
+    clear();
+    QStringList chain;
+    for (QDir dir(m_path);;) {
+        chain.prepend(dir.absolutePath());
+        if (!dir.cdUp())
+            break;
+    }
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    int depth = 0;
+    for (const QString& folder : chain) {
+        addEntry(depth == 0 ? QDir::toNativeSeparators(folder) : QDir(folder).dirName(), folder,
+                 openIcon, depth);
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QDir current(m_path);
+    for (const QString& name : subfolders)
+        addEntry(name, current.filePath(name), closedIcon, depth);
+}
+
+void DirListBox::addEntry(const QString& text, const QString& folder, const QIcon& icon, int depth)
+{
+    auto* entry = new QListWidgetItem(icon, kIndent.repeated(depth) + ShownFileName(text), this);
+    entry->setData(kPathRole, folder);
+}
+
+void DirListBox::keyPressEvent(QKeyEvent* event)
+{
+    QListWidget::keyPressEvent(event);
+    // The list opens the entry on Enter itself; the key goes no further.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+    if (const int charCode = CharCodeOf(*event))
+        emit keyPress(charCode);
+}
+
+} // namespace platform
