@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
@@ -173,10 +174,10 @@ void TestHighDensity::slideShowDecodesAtDeviceResolution()
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.optVier->setChecked(true);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     platform::ImageControl* tile = preview.ImageObj[0];
-    QCOMPARE(m_viewer->state().TileState[0], 2);
+    QCOMPARE(m_viewer->state().TileState[0], TileContent::Snapshot);
     QCOMPARE(tile->width(), 238);
     // Decoded at 238 logical pixels and enlarged, the stripes would blur to grey.
     const QList<int> greys = row(tile->picture().image(), tile->picture().image().height() / 2);
@@ -203,10 +204,10 @@ void TestHighDensity::oneTileShowsAScaledCopyMadeAhead()
     preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkBilderrahmen->setChecked(frame);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     const platform::ImageControl* tile = preview.ImageObj[0];
-    QCOMPARE(m_viewer->state().TileState[0], 1);
+    QCOMPARE(m_viewer->state().TileState[0], TileContent::Loaded);
     QCOMPARE(tile->picture().image().size(), QSize(2400, 1000));
     QCOMPARE(tile->picture().shownCopy().size(), tile->pictureRect().size() * 2);
 }
