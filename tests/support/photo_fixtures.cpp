@@ -193,7 +193,7 @@ QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
     return bytes;
 }
 
-QByteArray JxlWithOrientation(const QImage& picture, int orientation)
+QByteArray JxlEncoded(const QImage& picture, const JxlOptions& wanted)
 {
     std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr),
                                                                JxlEncoderDestroy);
@@ -203,17 +203,19 @@ QByteArray JxlWithOrientation(const QImage& picture, int orientation)
     info.ysize = uint32_t(picture.height());
     info.bits_per_sample = 8;
     info.num_color_channels = 3;
-    info.orientation = JxlOrientation(orientation);
+    info.orientation = JxlOrientation(wanted.orientation);
     JxlColorEncoding srgb;
     JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
     JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
     const QByteArray pixels = Packed(picture);
     const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     if (JxlEncoderSetBasicInfo(encoder.get(), &info) != JXL_ENC_SUCCESS ||
-        JxlEncoderSetColorEncoding(encoder.get(), &srgb) != JXL_ENC_SUCCESS ||
-        JxlEncoderAddImageFrame(settings, &format, pixels.constData(), size_t(pixels.size())) !=
-            JXL_ENC_SUCCESS)
+        JxlEncoderSetColorEncoding(encoder.get(), &srgb) != JXL_ENC_SUCCESS)
         Fail(QStringLiteral("JPEG XL encoding failed"));
+    for (int layer = 0; layer < wanted.layers; ++layer)
+        if (JxlEncoderAddImageFrame(settings, &format, pixels.constData(),
+                                    size_t(pixels.size())) != JXL_ENC_SUCCESS)
+            Fail(QStringLiteral("JPEG XL encoding failed"));
     JxlEncoderCloseInput(encoder.get());
     QByteArray bytes(4096, '\0');
     size_t used = 0;
@@ -500,6 +502,31 @@ QByteArray TiffWithProfile(const QImage& picture, const QByteArray& icc)
 }
 
 } // namespace
+
+QByteArray GreyTiff(const QImage& grey16, const QByteArray& make)
+{
+    QByteArray pixels;
+    for (int y = 0; y < grey16.height(); ++y)
+        for (int x = 0; x < grey16.width(); ++x)
+            pixels += Shorts({reinterpret_cast<const quint16*>(grey16.constScanLine(y))[x]});
+    QByteArray file("II*\0\x08\0\0\0", 8);
+    const QByteArray maker = make + '\0';
+    AppendIfd(file, {
+                        {256, 4, 1, Longs({grey16.width()})},
+                        {257, 4, 1, Longs({grey16.height()})},
+                        {258, 3, 1, Shorts({16})},
+                        {259, 3, 1, Shorts({1})},
+                        {262, 3, 1, Shorts({1})}, // black is zero
+                        {271, 2, quint32(maker.size()), maker},
+                        {273, 4, 1, Longs({0})}, // placed below
+                        {277, 3, 1, Shorts({1})},
+                        {278, 4, 1, Longs({grey16.height()})},
+                        {279, 4, 1, Longs({qint32(pixels.size())})},
+                    });
+    // The strip offset is the seventh entry's value.
+    qToLittleEndian<qint32>(qint32(file.size()), file.data() + EntryValueOffset(8, 6));
+    return file + pixels;
+}
 
 QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc)
 {
