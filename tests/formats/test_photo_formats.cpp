@@ -102,16 +102,11 @@ QByteArray LyingGrid(const QImage& tile, QSize claimed, QSize size = {})
 QByteArray WithThumbnail(const QList<QByteArray>& pictureProperties,
                          const QList<QByteArray>& thumbnailProperties, bool damaged = false)
 {
-    HeifBuilder file;
-    const quint32 picture =
-        file.add(heifboxes::CodedPicture(HeifEnc(Filled({640, 480}, Qt::blue))),
-                 {heifboxes::Ispe({640, 480})}, pictureProperties);
     heifboxes::Coded small = heifboxes::CodedPicture(HeifEnc(Filled({160, 120}, Qt::green)));
     if (damaged)
-        small.data = small.data.first(small.data.size() / 4);
-    const quint32 thumbnail = file.add(small, {heifboxes::Ispe({160, 120})}, thumbnailProperties);
-    file.reference("thmb", thumbnail, {picture});
-    return file.bytes(picture);
+        small.data.truncate(small.data.size() / 4);
+    return heifboxes::WithThumbnail(heifboxes::CodedPicture(HeifEnc(Filled({640, 480}, Qt::blue))),
+                                    pictureProperties, small, thumbnailProperties);
 }
 
 // A 16-bit grey TIFF of two stripes, 51 and 204, as a film scanner or a

@@ -156,6 +156,16 @@ QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed)
     return file.bytes(grid);
 }
 
+QByteArray WithThumbnail(const Coded& picture, const QList<QByteArray>& pictureProperties,
+                         const Coded& thumbnail, const QList<QByteArray>& thumbnailProperties)
+{
+    HeifBuilder file;
+    const quint32 main = file.add(picture, {Ispe(picture.size)}, pictureProperties);
+    const quint32 small = file.add(thumbnail, {Ispe(thumbnail.size)}, thumbnailProperties);
+    file.reference("thmb", small, {main});
+    return file.bytes(main);
+}
+
 quint32 HeifBuilder::add(const QByteArray& type, const QByteArray& data,
                          const QList<QByteArray>& properties, bool hidden)
 {

@@ -40,6 +40,11 @@ Coded CodedPicture(const QByteArray& heifFile);
 // as its size, while its own size box claims claimed.
 QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed);
 
+// A picture with a thumbnail, each with its size box first and then these
+// properties.
+QByteArray WithThumbnail(const Coded& picture, const QList<QByteArray>& pictureProperties,
+                         const Coded& thumbnail, const QList<QByteArray>& thumbnailProperties);
+
 class HeifBuilder
 {
 public:
