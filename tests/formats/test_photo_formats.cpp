@@ -133,6 +133,7 @@ private slots:
     void heifThumbnailOnlyWhenItShowsThePicture_data();
     void heifThumbnailOnlyWhenItShowsThePicture();
     void jxlPremultipliedAlphaKeepsItsColours();
+    void limitedRangeGreyShowsFullRange();
     void plainTiffIsNoRaw_data();
     void plainTiffIsNoRaw();
     void rawPreviewServesTiles();
@@ -338,6 +339,24 @@ void TestPhotoFormats::jxlPremultipliedAlphaKeepsItsColours()
         QVERIFY2(qRed(pixel) >= 250 && qAbs(qAlpha(pixel) - 128) <= 2,
                  qPrintable(QString::number(pixel, 16)));
     }
+}
+
+// A luma-only AVIF stored in limited range shows black and white, not two
+// greys.
+void TestPhotoFormats::limitedRangeGreyShowsFullRange()
+{
+    QImage stripes(32, 16, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x < 16 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    photofixtures::HeifOptions options;
+    options.avif = true;
+    options.limitedGrey = true;
+    const LoadResult result =
+        LoadPicture(write("grey.avif", photofixtures::HeifEncoded(stripes, options)));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(qGray(result.picture.image().pixel(4, 8)) <= 3);
+    QVERIFY(qGray(result.picture.image().pixel(28, 8)) >= 252);
 }
 
 // A plain TIFF from a camera maker's scanner or monochrome camera is shown

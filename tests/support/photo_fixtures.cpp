@@ -147,6 +147,22 @@ heif_image* HeifImage(const QImage& picture)
     return image;
 }
 
+// A luma-only image of the picture's grey, in limited range: black at 16,
+// white at 235.
+heif_image* LimitedGreyImage(const QImage& picture)
+{
+    heif_image* image = nullptr;
+    heif_image_create(picture.width(), picture.height(), heif_colorspace_monochrome,
+                      heif_chroma_monochrome, &image);
+    heif_image_add_plane(image, heif_channel_Y, picture.width(), picture.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_Y, &stride);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            plane[qsizetype(y) * stride + x] = uint8_t(16 + qGray(picture.pixel(x, y)) * 219 / 255);
+    return image;
+}
+
 } // namespace
 
 QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
@@ -159,7 +175,14 @@ QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
             .code != heif_error_Ok)
         Fail(QStringLiteral("no HEIF encoder"));
     heif_encoder_set_lossy_quality(encoder, 95);
-    heif_image* image = HeifImage(picture);
+    heif_image* image = wanted.limitedGrey ? LimitedGreyImage(picture) : HeifImage(picture);
+    if (wanted.limitedGrey) {
+        heif_encoder_set_lossless(encoder, 1);
+        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+        nclx->full_range_flag = 0;
+        heif_image_set_nclx_color_profile(image, nclx);
+        heif_nclx_color_profile_free(nclx);
+    }
     if (wanted.primaries != 0) {
         heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
         heif_nclx_color_profile_set_color_primaries(nclx, quint16(wanted.primaries));

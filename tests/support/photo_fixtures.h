@@ -23,6 +23,7 @@ struct HeifOptions
     int orientation = 1; // EXIF-numbered, stored as the file's rotation and mirroring
     QImage thumbnail;    // a thumbnail of its own, of this size, when not null
     int primaries = 0;   // H.273 colour primaries of an nclx box (sRGB transfer), when not 0
+    bool limitedGrey = false; // the picture's grey alone, in limited range, lossless
 };
 
 // HEIC (or AVIF) through libheif, for what heif-enc cannot write; the
