@@ -12,8 +12,9 @@ class ScreenSaverSession;
 // user interface never waits for the desktop: every exchange with the bus is
 // made on a thread of the inhibitor's own, and only with a bus that answered
 // a first greeting within a second; one that does not is given up for the
-// run, so that Qt's connection to it (which would wait 25 s, and again at
-// exit) is never made. Without a bus or a service nothing happens.
+// run, so that Qt's connection to it, which would wait for minutes (and
+// hold the program's end as long), is never made. Without a bus or a
+// service nothing happens.
 class ScreenSaverInhibitor : public QObject
 {
     Q_OBJECT

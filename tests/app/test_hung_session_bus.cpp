@@ -69,7 +69,7 @@ void TestHungSessionBus::slideShowGoesOn()
         QSignalSpy ticks(&form.slideShow().timer(), &platform::Timer::timeout);
         form.cmdStart_Click();
         QTRY_VERIFY(contacted());
-        // Qt's own connection to this bus would hold the user interface for 25 s.
+        // Qt's own connection to this bus would hold the user interface for minutes.
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 5, 10000);
     } // the program ends, and with it the hold it could not get
 }
