@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,9 +46,9 @@ void StartSelectionTest::init()
     m_viewer = std::make_unique<ViewerFixture>();
     QVERIFY(m_viewer->isValid());
     // Listed by the default pattern: a.jpg, C.JPG; in sub: z.bmp.
-    testfiles::Touch(m_viewer->folder(), {QStringLiteral("a.jpg"), QStringLiteral("b.png"),
-                                          QStringLiteral("C.JPG"), QStringLiteral(".hidden.jpg"),
-                                          QStringLiteral("two  spaces*[1].gif")});
+    testfiles::Touch(m_viewer->folder(),
+                     {QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("C.JPG"),
+                      QStringLiteral(".hidden.jpg"), QStringLiteral("two  spaces*[1].gif")});
     QVERIFY(QDir(m_viewer->folder()).mkdir(QStringLiteral("sub")));
     testfiles::Touch(m_viewer->path(QStringLiteral("sub")),
                      {QStringLiteral("z.bmp"), QStringLiteral("y.txt")});
@@ -77,33 +77,31 @@ void StartSelectionTest::startsInThePathsFolderWithItsFile_data()
     QTest::addColumn<QString>("pattern");
 
     const QString root = QStringLiteral(".");
-    QTest::newRow("picture the pattern lists") << QByteArray("C.JPG") << false << root << "C.JPG"
-                                               << kDefaultPattern;
+    QTest::newRow("picture the pattern lists")
+        << QByteArray("C.JPG") << false << root << "C.JPG" << kDefaultPattern;
     QTest::newRow("picture the pattern leaves out")
         << QByteArray("b.png") << false << root << "b.png" << kEveryFile;
     QTest::newRow("name with brackets, blanks and a star")
         << QByteArray("two  spaces*[1].gif") << false << root << "two  spaces*[1].gif"
         << kDefaultPattern;
-    QTest::newRow("name that is no text")
-        << QByteArray("x\xff.png") << false << root
-        << platform::FileNameFromBytes("x\xff.png") << kEveryFile;
-    QTest::newRow("absolute path into a folder")
-        << QByteArray("sub/z.bmp") << true << "sub" << "z.bmp" << kDefaultPattern;
+    QTest::newRow("name that is no text") << QByteArray("x\xff.png") << false << root
+                                          << platform::FileNameFromBytes("x\xff.png") << kEveryFile;
+    QTest::newRow("absolute path into a folder") << QByteArray("sub/z.bmp") << true << "sub"
+                                                 << "z.bmp" << kDefaultPattern;
     QTest::newRow("link: its own folder, not its target's")
         << QByteArray("link.png") << false << root << "link.png" << kEveryFile;
-    QTest::newRow("folder: its first file") << QByteArray("sub") << false << "sub" << "z.bmp"
-                                            << kDefaultPattern;
-    QTest::newRow("folder with a slash") << QByteArray("sub/") << true << "sub" << "z.bmp"
-                                         << kDefaultPattern;
+    QTest::newRow("folder: its first file") << QByteArray("sub") << false << "sub"
+                                            << "z.bmp" << kDefaultPattern;
+    QTest::newRow("folder with a slash") << QByteArray("sub/") << true << "sub"
+                                         << "z.bmp" << kDefaultPattern;
     // Paths the viewer cannot start with: it starts as without one.
     QTest::newRow("hidden picture, never listed")
         << QByteArray(".hidden.jpg") << false << root << "a.jpg" << kDefaultPattern;
-    QTest::newRow("pipe") << QByteArray("pipe.jpg") << false << root << "a.jpg"
-                          << kDefaultPattern;
+    QTest::newRow("pipe") << QByteArray("pipe.jpg") << false << root << "a.jpg" << kDefaultPattern;
     QTest::newRow("missing file") << QByteArray("gone.jpg") << false << root << "a.jpg"
                                   << kDefaultPattern;
-    QTest::newRow("dangling link") << QByteArray("dangling.jpg") << false << root << "a.jpg"
-                                   << kDefaultPattern;
+    QTest::newRow("dangling link")
+        << QByteArray("dangling.jpg") << false << root << "a.jpg" << kDefaultPattern;
     QTest::newRow("file named as a folder")
         << QByteArray("a.jpg/") << false << root << "a.jpg" << kDefaultPattern;
     QTest::newRow("empty") << QByteArray() << false << root << "a.jpg" << kDefaultPattern;
@@ -130,8 +128,8 @@ void StartSelectionTest::startsInThePathsFolderWithItsFile()
     QTRY_COMPARE(form.File1->pattern(), pattern);
     QCOMPARE(form.cmbFileMuster->currentText(), pattern);
     QCOMPARE(form.File1->list(form.File1->listIndex()), startsWith);
-    QVERIFY(form.lblAnfangenMit->text().endsWith(
-        QStringLiteral("] ") + platform::ShownFileName(startsWith)));
+    QVERIFY(form.lblAnfangenMit->text().endsWith(QStringLiteral("] ") +
+                                                 platform::ShownFileName(startsWith)));
 }
 
 QTEST_MAIN(StartSelectionTest)

@@ -116,8 +116,9 @@ void TestControls::labelKeepsItsDescendersOffItsLastRow()
 
     const QImage shown = window.grab(label->geometry()).toImage();
     const int lowest = LowestInkedRow(shown);
-    QVERIFY2(lowest >= 0 && lowest < label->height() - 1,
-             qPrintable(QStringLiteral("ink down to row %1 of %2").arg(lowest).arg(label->height())));
+    QVERIFY2(
+        lowest >= 0 && lowest < label->height() - 1,
+        qPrintable(QStringLiteral("ink down to row %1 of %2").arg(lowest).arg(label->height())));
     // The same text drawn without the label's bounds reaches no lower.
     QImage unclipped(label->size() + QSize(0, 20), QImage::Format_RGB32);
     unclipped.fill(Qt::white);
@@ -144,8 +145,8 @@ void TestControls::longTextIsShortenedWithAnEllipsis_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("shortened");
     QTest::newRow("fits") << "[1] tree.jpg" << false;
-    QTest::newRow("longer than the label") << "[12] a-rather-long-name-of-a-holiday-picture.jpg"
-                                           << true;
+    QTest::newRow("longer than the label")
+        << "[12] a-rather-long-name-of-a-holiday-picture.jpg" << true;
 }
 
 // As the start picture's label under "Show first": its text is a file name,
