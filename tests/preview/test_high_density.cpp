@@ -27,6 +27,16 @@ QImage stripes(QSize size)
     return image;
 }
 
+// Single pixels, black and white like the squares of a chessboard.
+QImage checkerboard(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return image;
+}
+
 // The grey levels of one row of a picture.
 QList<int> row(const QImage& image, int y)
 {
@@ -57,6 +67,8 @@ private slots:
     void shrunkPictureFillsTheDevicePixels_data();
     void shrunkPictureFillsTheDevicePixels();
     void ownSizeKeepsItsTwips();
+    void stretchedByWholeFactorsStaysSharp_data();
+    void stretchedByWholeFactorsStaysSharp();
     void snapshotKeepsTheTile();
     void slideShowDecodesAtDeviceResolution();
     void oneTileShowsAScaledCopyMadeAhead_data();
@@ -134,6 +146,32 @@ void TestHighDensity::ownSizeKeepsItsTwips()
     QImage doubled = picture.scaled(80, 60);
     doubled.setDevicePixelRatio(2);
     QCOMPARE(control.grab().toImage().convertToFormat(QImage::Format_RGB32), doubled);
+}
+
+void TestHighDensity::stretchedByWholeFactorsStaysSharp_data()
+{
+    QTest::addColumn<QSize>("shownSize"); // logical pixels, for a picture of 40 x 30
+    // The zoom window shows a picture stretched to its own size at first.
+    QTest::newRow("own size") << QSize(40, 30);
+    QTest::newRow("twice its size") << QSize(80, 60);
+    QTest::newRow("widened only") << QSize(120, 30);
+}
+
+void TestHighDensity::stretchedByWholeFactorsStaysSharp()
+{
+    QFETCH(QSize, shownSize);
+    QWidget window;
+    window.resize(200, 200);
+    platform::ImageControl control(&window);
+    const QImage picture = checkerboard(QSize(40, 30));
+    control.setPicture(platform::Picture(picture));
+    control.setStretch(true);
+    control.moveTwips(0, 0, shownSize.width() * 15, shownSize.height() * 15);
+    // Each pixel a block of device pixels, black or white; smoothed, the
+    // edges between them would turn grey.
+    QImage blocks = picture.scaled(shownSize * 2);
+    blocks.setDevicePixelRatio(2);
+    QCOMPARE(control.grab().toImage().convertToFormat(QImage::Format_RGB32), blocks);
 }
 
 void TestHighDensity::snapshotKeepsTheTile()
