@@ -1,13 +1,12 @@
 #include "actions/form3.h"
 
-#include "app/form1.h"
+#include "app/main_window_link.h"
 #include "app/module1.h"
 #include "platform/background_work.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/file_caption.h"
 #include "platform/files/file_operations.h"
-#include "platform/widgets/key_codes.h"
 #include "platform/widgets/message_box.h"
 #include "platform/pictures/picture_loader.h"
 #include "platform/widgets/save_dialog.h"
@@ -34,7 +33,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& designText
 
 } // namespace
 
-Form3::Form3(Form1& mainWindow, Module1& state)
+Form3::Form3(MainWindowLink& mainWindow, Module1& state)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow), m_state(state)
@@ -92,7 +91,7 @@ void Form3::Load()
     // this window is kept above it, so that a click on the main window cannot
     // bury it there, out of the user's reach.
     create();
-    windowHandle()->setTransientParent(m_mainWindow.windowHandle());
+    windowHandle()->setTransientParent(m_mainWindow.mainWindow().windowHandle());
     show();
     raise();
     activateWindow();
@@ -101,7 +100,7 @@ void Form3::Load()
 void Form3::centreOverMainWindow()
 {
     // Outer rectangles in twips, halved without truncation.
-    const QRectF main = platform::GeometryTwips(&m_mainWindow);
+    const QRectF main = platform::GeometryTwips(&m_mainWindow.mainWindow());
     const QRectF own = platform::GeometryTwips(this);
     const double left = main.left() + (main.width() - own.width()) / 2;
     const double top = main.top() + (main.height() - own.height()) / 2;
@@ -124,8 +123,8 @@ void Form3::closeEvent(QCloseEvent* event)
 
 void Form3::Form_Unload()
 {
-    Form1& form1 = m_mainWindow;
-    form1.ResumeTimeControl();
+    m_mainWindow.resumeShow();
+    QWidget& form1 = m_mainWindow.mainWindow();
     form1.setEnabled(true);
     // Activation makes the main window read its file list afresh.
     form1.raise();
@@ -237,17 +236,16 @@ bool Form3::copyInBackground(const QString& source, const QString& target)
 void Form3::cmdMinimieren_Click()
 {
     close();
-    Form1& form1 = m_mainWindow;
-    form1.PauseTimeControl(); // the slide show stays stopped until the user starts it
+    m_mainWindow.pauseShow(); // the slide show stays stopped until the user starts it
     // Minimised on top of its state, so that a maximised window comes back
     // maximised when the user restores it.
-    form1.showMinimized();
+    m_mainWindow.mainWindow().showMinimized();
 }
 
 void Form3::cmdBeenden_Click()
 {
     close();
-    m_mainWindow.KeyEsc(platform::kKeyEsc);
+    m_mainWindow.leavePreview();
 }
 
 void Form3::cmdAbbrechen_Click()

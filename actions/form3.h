@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Form1;
+class MainWindowLink;
 struct Module1;
 class QLabel;
 class QPushButton;
@@ -11,20 +11,12 @@ class QPushButton;
 // picture, or minimise or leave the preview. While it is open the main window
 // is disabled and the time control paused; every way of closing it restores
 // both, once.
-//
-// Glossary of the German names:
-//   cmdLoeschen         delete the file (to the trash)
-//   cmdZwischenablage   clipboard; InZwischenablage: into the clipboard
-//   cmdKopieren         copy the file
-//   cmdMinimieren       minimise the main window
-//   cmdBeenden          end: leave the preview
-//   cmdAbbrechen        cancel: back to the preview
-//   Form_Unload         what closing the window undoes
+// The German names are explained in docs/glossary.md.
 class Form3 : public QWidget
 {
     Q_OBJECT
 public:
-    Form3(Form1& mainWindow, Module1& state);
+    Form3(MainWindowLink& mainWindow, Module1& state);
 
     // Places the window over the centre of the main window, sets its texts
     // from the shared state and shows it with the focus on "Back".
@@ -60,7 +52,7 @@ private:
     QString pictureFileName() const;
     bool copyInBackground(const QString& source, const QString& target);
 
-    Form1& m_mainWindow;
+    MainWindowLink& m_mainWindow;
     Module1& m_state;
     bool m_loaded = false;  // between Load and the first close, so closing runs once
     bool m_copying = false; // a copy runs; the window cannot be closed

@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/preview_modes.h"
 #include "platform/widgets/dir_list_box.h"
 #include "platform/widgets/drive_list_box.h"
 #include "platform/widgets/file_list_box.h"
@@ -40,7 +41,7 @@ void Form1::Dir1_Change()
 
 void Form1::Dir1_KeyPress(int charCode)
 {
-    KeyEsc(charCode);
+    m_preview->KeyEsc(charCode);
 }
 
 void Form1::Dir1_OpenFailed()

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/module1.h"
+#include "app/preview_modes.h"
 #include "platform/widgets/auto_size_label.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dir_list_box.h"
@@ -8,7 +9,6 @@
 #include "platform/widgets/file_list_box.h"
 #include "platform/files/file_name.h"
 #include "platform/widgets/frame_box.h"
-#include "platform/widgets/image_control.h"
 #include "platform/widgets/masked_edit.h"
 #include "platform/units.h"
 
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -40,8 +41,6 @@ Form1::Form1(Module1& state)
     platform::SetGeometryTwips(this, 2100, 765, 7935, 6690);
 
     createSettingsControls();
-    createPreviewControls();
-    createSlideShow();
     setTabOrder();
     connectHandlers();
 }
@@ -129,35 +128,6 @@ void Form1::createSettingsControls()
         button->setAutoDefault(true);
 }
 
-void Form1::createPreviewControls()
-{
-    lblAngehalten = platform::CreateControl<QLabel>(this, "lblAngehalten", 0, 0, 390, 255,
-                                                    QStringLiteral("Stop"));
-    // The preview's texts stay legible while the action window disables
-    // the main window.
-    QPalette previewColours = palette();
-    previewColours.setColor(QPalette::Disabled, QPalette::WindowText,
-                            previewColours.color(QPalette::Active, QPalette::WindowText));
-    lblAngehalten->setPalette(previewColours);
-    lblAngehalten->hide();
-
-    const QFont captionFont = platform::DesignFont(QStringLiteral("Small Fonts"), 6);
-    for (int i = 0; i < kTiles; ++i) {
-        ImageObj[i] = new platform::ImageControl(this);
-        ImageObj[i]->setObjectName(QStringLiteral("ImageObj%1").arg(i));
-        ImageObj[i]->hide();
-        lbl[i] = new platform::AutoSizeLabel(this);
-        lbl[i]->setObjectName(QStringLiteral("lbl%1").arg(i));
-        lbl[i]->setFont(captionFont);
-        lbl[i]->setPalette(previewColours);
-        lbl[i]->setAlignment(Qt::AlignCenter);
-        lbl[i]->hide();
-    }
-
-    Picture1 = platform::CreateControl<QWidget>(this, "Picture1", 120, 5400, 255, 255);
-    Picture1->hide();
-}
-
 void Form1::setTabOrder()
 {
     // Ordered by the controls' tab positions.
@@ -175,8 +145,6 @@ void Form1::connectHandlers()
 {
     connect(cmdEnde, &QPushButton::clicked, this, &Form1::cmdEnde_Click);
     connect(cmdMinimieren, &QPushButton::clicked, this, &Form1::cmdMinimieren_Click);
-    connect(cmdHilfe, &QPushButton::clicked, this, &Form1::cmdHilfe_Click);
-    connect(cmdStart, &QPushButton::clicked, this, &Form1::cmdStart_Click);
     // A click handler runs on every change of the box's value, by the user or by code.
     connect(chkVollbild, &QCheckBox::stateChanged, this, &Form1::chkVollbild_Click);
     connect(chkZeitsteuerung, &QCheckBox::stateChanged, this, &Form1::chkZeitsteuerung_Click);
@@ -192,13 +160,6 @@ void Form1::connectHandlers()
     connect(File1, &platform::FileListBox::pathChanged, this, &Form1::File1_PathChange);
     connect(File1, &platform::FileListBox::patternChanged, this, &Form1::File1_PatternChange);
     connect(File1, &platform::FileListBox::scrolled, this, &Form1::File1_Scroll);
-
-    for (int i = 0; i < kTiles; ++i) {
-        connect(ImageObj[i], &platform::ImageControl::mouseDown, this,
-                [this, i](int button, int shift, double x, double y) {
-                    ImageObj_MouseDown(i, button, shift, x, y);
-                });
-    }
 }
 
 void Form1::Load()
@@ -212,21 +173,16 @@ void Form1::Load()
                              QStringLiteral("*.ico"), QStringLiteral("*.jpg"),
                              QStringLiteral("*.wmf"), QStringLiteral("*.*")});
     cmbFileMuster->setEditText(kDefaultPattern); // adding entries may have changed the text
-    if (chkVollbild->isChecked())
-        Vollbild();
-    else
-        Normalbild();
+    chkVollbild_Click();
     // Vollbild and Normalbild set the window state; showing keeps it.
     setVisible(true);
     activateWindow();
     cmbFileMuster->setFocus();
 }
 
-void Form1::attachWindows(Form2& zoomWindow, Form3& actionWindow, Form4& helpWindow)
+void Form1::attachPreview(PreviewModes& preview)
 {
-    m_zoomWindow = &zoomWindow;
-    m_actionWindow = &actionWindow;
-    m_helpWindow = &helpWindow;
+    m_preview = &preview;
 }
 
 bool Form1::settingsViewShown() const
@@ -293,9 +249,17 @@ void Form1::resizeEvent(QResizeEvent* event)
 void Form1::chkVollbild_Click()
 {
     if (chkVollbild->isChecked())
-        Vollbild();
+        m_preview->Vollbild();
     else
-        Normalbild();
+        m_preview->Normalbild();
+}
+
+void Form1::chkZeitsteuerung_Click()
+{
+    const bool shown = chkZeitsteuerung->isChecked();
+    txtInterval->setVisible(shown);
+    lblInterval->setVisible(shown);
+    lblInterval2->setVisible(shown);
 }
 
 void Form1::cmdMinimieren_Click()
@@ -307,4 +271,29 @@ void Form1::cmdMinimieren_Click()
 void Form1::cmdEnde_Click()
 {
     Unload();
+}
+
+void Form1::Unload()
+{
+    // The slide show ends with its window; the help window may keep the
+    // program running.
+    m_preview->endShow();
+    close();
+}
+
+void Form1::ZeichneFensterRaender()
+{
+    update();
+}
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    // The frame line: from (0, 0) to the outer size less 10 twips, so at 15
+    // twips to the pixel it runs along the last pixel column and row.
+    const QRectF outer = platform::GeometryTwips(this);
+    const int right = platform::TwipsToPixelsX(outer.width() - 10);
+    const int bottom = platform::TwipsToPixelsY(outer.height() - 10);
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawRect(0, 0, right, bottom); // a 1-pixel outline covers columns 0..right
 }

@@ -75,7 +75,7 @@ void idle(int milliseconds)
 // The median of Page Down steps, each timed until its picture shows.
 double pageDownMedian(Program& program, int steps, int pauseMilliseconds)
 {
-    Form1& form = program.form1;
+    preview::Preview& preview = program.preview;
     std::vector<double> times;
     for (int i = 0; i < steps; ++i) {
         if (pauseMilliseconds > 0)
@@ -83,8 +83,8 @@ double pageDownMedian(Program& program, int steps, int pauseMilliseconds)
         const QString before = program.module1.CurrentFileName;
         QElapsedTimer clock;
         clock.start();
-        form.Form_KeyDown(platform::kKeyPageDown, 0);
-        waitUntil([&] { return !form.slideShow().tickBusy(); }, "the step");
+        preview.Form_KeyDown(platform::kKeyPageDown, 0);
+        waitUntil([&] { return !preview.slideShow().tickBusy(); }, "the step");
         times.push_back(clock.nsecsElapsed() / 1e6);
         if (program.module1.CurrentFileName == before)
             qFatal("Page Down left %s shown", qPrintable(before));
@@ -97,6 +97,7 @@ int fill(const QString& folder, int tiles, int steps)
     QDir::setCurrent(folder);
     Program program;
     Form1& form = program.form1;
+    preview::Preview& preview = program.preview;
     form.Load();
     // The window manager maximises the window in its own time.
     const QSize screen = form.screen()->size();
@@ -112,10 +113,10 @@ int fill(const QString& folder, int tiles, int steps)
                                          : form.optEins;
     option->setChecked(true);
 
-    const preview::SlideShowEngine& engine = form.slideShow();
+    const preview::SlideShowEngine& engine = preview.slideShow();
     QElapsedTimer clock;
     clock.start();
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
     waitUntil([&] { return engine.gridFilledOnce() && !engine.tickBusy(); }, "the fill");
     std::printf("tiles=%d window=%dx%d fill_ms=%.1f fill_peak_mib=%ld", tiles, form.width(),
                 form.height(), clock.nsecsElapsed() / 1e6, peakMemoryMiB());

@@ -65,6 +65,7 @@ int run(const QString& folder, int tiles)
     QDir::setCurrent(folder);
     Program program;
     Form1& form = program.form1;
+    preview::Preview& preview = program.preview;
     form.Load();
     for (QCheckBox* box : {form.chkZeitsteuerung, form.chkStoppen})
         box->setChecked(false);
@@ -73,10 +74,10 @@ int run(const QString& folder, int tiles)
                 form.File1->listCount(), residentMiB());
     QElapsedTimer clock;
     clock.start();
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
     long warm = 0;
     for (int tick = 1; tick <= kTicks; ++tick) {
-        form.Timer1_Timer();
+        preview.Timer1_Timer();
         if (tick % kReportEvery != 0)
             continue;
         const long resident = residentMiB();

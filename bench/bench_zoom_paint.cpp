@@ -49,21 +49,22 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     Program program;
     Form1& form1 = program.form1;
+    preview::Preview& preview = program.preview;
     form1.Load();
-    form1.Elemente(false);
-    form1.Normalbild();
+    preview.Elemente(false);
+    preview.Normalbild();
     form1.setGeometry(0, 0, 1920, 1080);
-    form1.slideShow().launch(1);
+    preview.slideShow().launch(1);
 
     const QSize pictureSize(12000, 9000);
-    form1.ImageObj[0]->setPicture(platform::Picture(photoSized(pictureSize)));
-    form1.lbl[0]->setText(QStringLiteral("[1] photo.jpg"));
+    preview.ImageObj[0]->setPicture(platform::Picture(photoSized(pictureSize)));
+    preview.lbl[0]->setText(QStringLiteral("[1] photo.jpg"));
     program.module1.TileState[0] = 1;
 
     Form2& zoom = program.form2;
     QElapsedTimer clock;
     clock.start();
-    form1.VergroesserungsFormLaden(0);
+    preview.VergroesserungsFormLaden(0);
     while (!zoom.Image1->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     std::printf("window 1920x1080, picture %dx%d pixels\n", pictureSize.width(),

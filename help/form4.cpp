@@ -1,6 +1,6 @@
 #include "help/form4.h"
 
-#include "app/form1.h"
+#include "app/main_window_link.h"
 #include "app/module1.h"
 #include "help/help_placement.h"
 #include "help/help_texts.h"
@@ -37,7 +37,8 @@ void appendLines(QPlainTextEdit* box, const QStringList& lines)
 
 } // namespace
 
-Form4::Form4(const Form1& mainWindow) : QWidget(nullptr, Qt::Window), m_mainWindow(mainWindow)
+Form4::Form4(MainWindowLink& mainWindow)
+    : QWidget(nullptr, Qt::Window), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form4"));
     platform::SetBackground(this, QColor(192, 192, 192));
@@ -90,7 +91,7 @@ void Form4::placeBesideMainWindow()
 {
     // The main window fills the screen by default; the help window must not
     // hide the controls the user reads the keys for.
-    const Form1& mainWindow = m_mainWindow;
+    const QWidget& mainWindow = m_mainWindow.mainWindow();
     if (!mainWindow.isVisible())
         return;
     QRect controls;

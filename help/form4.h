@@ -2,23 +2,19 @@
 
 #include <QWidget>
 
-class Form1;
+class MainWindowLink;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 // The help window: fixed texts on the preview's and the zoom window's keys.
 // Independent of the main window; it keeps the program alive while open.
-//
-// Glossary of the German names:
-//   txtAllgemeines   general notes
-//   txtUebersicht    overview: the preview's keys
-//   txtSpezial       special: the zoom window's keys
+// The German names are explained in docs/glossary.md.
 class Form4 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form4(const Form1& mainWindow);
+    explicit Form4(MainWindowLink& mainWindow);
 
     bool isLoaded() const { return isVisible(); }
     // Builds the texts and shows the window; does nothing while it is open.
@@ -37,5 +33,5 @@ public:
 private:
     void placeBesideMainWindow();
 
-    const Form1& m_mainWindow;
+    MainWindowLink& m_mainWindow;
 };

@@ -1,3 +1,5 @@
+#include "preview/preview.h"
+
 #include "app/form1.h"
 #include "app/module1.h"
 #include "platform/widgets/file_list_box.h"
@@ -8,10 +10,9 @@
 #include "preview/page_step.h"
 #include "preview/slide_show_engine.h"
 
-#include <QKeyEvent>
-#include <QLabel>
+namespace preview {
 
-void Form1::KeyProc(int key)
+void Preview::KeyProc(int key)
 {
     switch (key) {
     case platform::kCharStop:
@@ -27,12 +28,12 @@ void Form1::KeyProc(int key)
     case platform::kKeySpace: { // full screen / normal window, and refill with the new cells
         {
             const auto hold = m_slideShow->holdTicks(); // while the window manager resizes
-            if (windowState().testFlag(Qt::WindowMaximized))
+            if (m_form.windowState().testFlag(Qt::WindowMaximized))
                 Normalbild();
             else
                 Vollbild();
         }
-        m_slideShow->refill(platform::GeometryTwips(this).size());
+        m_slideShow->refill(platform::GeometryTwips(&m_form).size());
         break;
     }
     case platform::kKeyEnter: // the tile filled last into the zoom window
@@ -47,22 +48,11 @@ void Form1::KeyProc(int key)
     }
 }
 
-void Form1::PauseTimeControl()
-{
-    KeyProc(platform::kCharStop);
-}
-
-void Form1::ResumeTimeControl()
-{
-    if (m_state.SavedTimeControl == 1)
-        KeyProc(platform::kCharResume);
-}
-
-void Form1::Form_KeyDown(int keyCode, int /*shift*/)
+void Preview::Form_KeyDown(int keyCode, int /*shift*/)
 {
     switch (keyCode) {
     case platform::kKeyPageUp:
-        File1->setListIndex(PageUpIndex(File1->listIndex(), File1->listCount()));
+        m_form.File1->setListIndex(PageUpIndex(m_form.File1->listIndex(), m_form.File1->listCount()));
         m_slideShow->step();
         break;
     case platform::kKeyPageDown:
@@ -77,12 +67,12 @@ void Form1::Form_KeyDown(int keyCode, int /*shift*/)
     }
 }
 
-void Form1::Form_KeyPress(int charCode)
+void Preview::Form_KeyPress(int charCode)
 {
     KeyProc(charCode);
 }
 
-void Form1::Form_MouseDown(int button, int /*shift*/, double x, double y)
+void Preview::Form_MouseDown(int button, int /*shift*/, double x, double y)
 {
     if (button == platform::kLeftButton) {
         MouseDownX = static_cast<int>(platform::RoundHalfEven(x));
@@ -93,16 +83,16 @@ void Form1::Form_MouseDown(int button, int /*shift*/, double x, double y)
     }
 }
 
-void Form1::Form_MouseMove(int buttons, int /*shift*/, double x, double y)
+void Preview::Form_MouseMove(int buttons, int /*shift*/, double x, double y)
 {
-    if (buttons != platform::kLeftButton || windowState() != Qt::WindowNoState)
+    if (buttons != platform::kLeftButton || m_form.windowState() != Qt::WindowNoState)
         return;
-    const QRectF outer = platform::GeometryTwips(this);
-    move(platform::TwipsToPixelsX(outer.left() + x - MouseDownX),
+    const QRectF outer = platform::GeometryTwips(&m_form);
+    m_form.move(platform::TwipsToPixelsX(outer.left() + x - MouseDownX),
          platform::TwipsToPixelsY(outer.top() + y - MouseDownY));
 }
 
-void Form1::ImageObj_MouseDown(int index, int button, int /*shift*/, double, double)
+void Preview::ImageObj_MouseDown(int index, int button, int /*shift*/, double, double)
 {
     if (m_slideShow->tickBusy())
         return;
@@ -112,44 +102,4 @@ void Form1::ImageObj_MouseDown(int index, int button, int /*shift*/, double, dou
         AbfrageFormLaden(index);
 }
 
-void Form1::keyPressEvent(QKeyEvent* event)
-{
-    // In the settings view the focused control handles its keys itself.
-    if (settingsViewShown()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (const int keyCode = platform::KeyCodeOf(*event))
-        Form_KeyDown(keyCode, platform::ShiftState(event->modifiers()));
-    if (const int charCode = platform::CharCodeOf(*event))
-        Form_KeyPress(charCode);
-}
-
-void Form1::mousePressEvent(QMouseEvent* event)
-{
-    // Labels and the frame pass their presses on; those are not the background's.
-    m_pressedOnBackground = !childAt(event->position().toPoint());
-    if (!m_pressedOnBackground)
-        return;
-    Form_MouseDown(platform::ButtonCode(event->button()), platform::ShiftState(event->modifiers()),
-                   platform::PixelsToTwipsX(event->position().x()),
-                   platform::PixelsToTwipsY(event->position().y()));
-}
-
-void Form1::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressedOnBackground)
-        return;
-    // Relative to where the window is now: while it is dragged, the window
-    // system may have made the event before it applied the previous move.
-    const QPointF position = mapFromGlobal(event->globalPosition());
-    Form_MouseMove(platform::ButtonState(event->buttons()),
-                   platform::ShiftState(event->modifiers()), platform::PixelsToTwipsX(position.x()),
-                   platform::PixelsToTwipsY(position.y()));
-}
-
-void Form1::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::NoButton)
-        m_pressedOnBackground = false;
-}
+} // namespace preview

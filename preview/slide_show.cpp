@@ -1,3 +1,5 @@
+#include "preview/preview.h"
+
 #include "app/form1.h"
 #include "app/module1.h"
 #include "platform/widgets/auto_size_label.h"
@@ -22,31 +24,32 @@
 #include <QLabel>
 #include <QRadioButton>
 
+namespace preview {
 namespace {
 
 // What tile t of the grid as it is now needs of a picture.
-preview::DecodeTarget targetOf(const Form1& form, int t)
+DecodeTarget targetOf(const Preview& preview, const Form1& form, int t)
 {
-    const preview::SlideShowEngine& engine = form.slideShow();
+    const SlideShowEngine& engine = preview.slideShow();
     return {engine.tileWidth(), engine.tileHeight(), engine.tileCount(),
-            form.chkAnpassen->isChecked(), form.ImageObj[t]->pictureScale()};
+            form.chkAnpassen->isChecked(), preview.ImageObj[t]->pictureScale()};
 }
 
 // Puts a loaded picture into a tile, fitted into the tile's cell and centred
 // there, and brings the tile to the front.
-void placeInTile(Form1& form, int t, const platform::Picture& picture,
-                 const preview::DecodeTarget& target)
+void placeInTile(Preview& preview, int t, const platform::Picture& picture,
+                 const DecodeTarget& target)
 {
-    platform::ImageControl* tile = form.ImageObj[t];
-    const preview::SlideShowEngine& engine = form.slideShow();
+    platform::ImageControl* tile = preview.ImageObj[t];
+    const SlideShowEngine& engine = preview.slideShow();
     tile->setPicture(picture);
     // The picture's own size is fitted; its frame is the tile's, not the picture's.
-    const preview::ShownSize shown = preview::FitIntoCell(picture.ownSize(), target);
+    const ShownSize shown = FitIntoCell(picture.ownSize(), target);
     tile->setStretch(shown.stretch);
     // A picture shown at its own size keeps it, and the tile adds its frame around it.
     const QSizeF size = shown.stretch ? QSizeF(shown.width, shown.height)
                                       : tile->ownSizeTwips(picture.image().size());
-    const QPointF at = preview::CentreInCell(t, engine.tilesPerSide(), engine.tileWidth(),
+    const QPointF at = CentreInCell(t, engine.tilesPerSide(), engine.tileWidth(),
                                              engine.tileHeight(), size.width(), size.height());
     tile->moveTwips(at.x(), at.y(), size.width(), size.height());
     tile->bringToFront();
@@ -61,12 +64,12 @@ void setBold(QLabel* label, bool bold)
 }
 
 // Captions tile t under it, in bold as the newest, when file names are shown.
-void showCaption(Form1& form, int t, const QString& caption)
+void showCaption(Preview& preview, const Form1& form, int t, const QString& caption)
 {
-    platform::AutoSizeLabel* label = form.lbl[t];
-    const platform::ImageControl* tile = form.ImageObj[t];
+    platform::AutoSizeLabel* label = preview.lbl[t];
+    const platform::ImageControl* tile = preview.ImageObj[t];
     platform::ShowFileCaption(label, caption);
-    const QPointF at = preview::CaptionPosition(
+    const QPointF at = CaptionPosition(
         QRectF(tile->leftTwips(), tile->topTwips(), tile->widthTwips(), tile->heightTwips()),
         platform::PixelsToTwipsX(label->width()), platform::PixelsToTwipsY(label->height()),
         platform::GeometryTwips(&form).height());
@@ -77,17 +80,20 @@ void showCaption(Form1& form, int t, const QString& caption)
     }
     label->raise();
     label->show();
-    for (int i = 0; i < form.slideShow().tileCount(); ++i)
-        setBold(form.lbl[i], false);
+    for (int i = 0; i < preview.slideShow().tileCount(); ++i)
+        setBold(preview.lbl[i], false);
     setBold(label, true);
 }
 
 // The main window as the slide show sees it: its file list, its tiles and
 // captions, its questions and its interval box.
-class TileWindow final : public preview::SlideShowWindow
+class TileWindow final : public SlideShowWindow
 {
 public:
-    explicit TileWindow(Form1& form, Module1& state) : m_form(form), m_state(state) {}
+    TileWindow(Preview& preview, Form1& form, Module1& state)
+        : m_preview(preview), m_form(form), m_state(state)
+    {
+    }
 
     int fileCount() const override { return m_form.File1->listCount(); }
 
@@ -100,14 +106,14 @@ public:
         const QString shownCaption = platform::ShownFileName(caption);
         form.setWindowTitle(
             platform::LiteralWindowTitle(shownCaption + QStringLiteral(" - Laden")));
-        platform::ImageControl* tile = form.ImageObj[t];
+        platform::ImageControl* tile = m_preview.ImageObj[t];
         tile->hide();
         tile->setStretch(false);
-        const preview::DecodeTarget target = targetOf(form, t);
+        const DecodeTarget target = targetOf(m_preview, form, t);
         m_ahead.prefetch(filesFrom(files->listIndex(), target), target);
         const platform::LoadResult loaded = m_ahead.load(m_state.CurrentFileName, target);
         if (loaded.ok())
-            placeInTile(form, t, loaded.picture, target);
+            placeInTile(m_preview, t, loaded.picture, target);
         // The files after this one are decoded while it is shown until the
         // next tick, in the memory of the picture the tile has just let go of.
         m_ahead.prefetch(filesFrom(files->listIndex() + 1, target), target);
@@ -119,11 +125,11 @@ public:
         }
         m_state.TileState[t] = 1;
         form.setWindowTitle(platform::LiteralWindowTitle(shownCaption));
-        showCaption(form, t, caption);
+        showCaption(m_preview, form, t, caption);
         tile->show();
         QCoreApplication::processEvents();
-        if (form.slideShow().tileCount() > 1)
-            form.KopieSetzen(t);
+        if (m_preview.slideShow().tileCount() > 1)
+            m_preview.KopieSetzen(t);
         return true;
     }
 
@@ -164,66 +170,68 @@ public:
 
 private:
     // The files of the list from position `from` on, as many as are decoded ahead.
-    QStringList filesFrom(int from, const preview::DecodeTarget& target) const
+    QStringList filesFrom(int from, const DecodeTarget& target) const
     {
         const platform::FileListBox* files = m_form.File1;
         QStringList names;
         const int count = files->listCount();
-        for (int k = 0; k < preview::DecodeAhead::maxAhead(target) && count > 0; ++k)
+        for (int k = 0; k < DecodeAhead::maxAhead(target) && count > 0; ++k)
             names.append(files->list((from + k) % count));
         return names;
     }
 
+    Preview& m_preview;
     Form1& m_form;
     Module1& m_state;
-    preview::DecodeAhead m_ahead;
+    DecodeAhead m_ahead;
 };
 
 } // namespace
 
-void Form1::createSlideShow()
+void Preview::createSlideShow()
 {
-    m_slideShow =
-        new preview::SlideShowEngine(m_state, std::make_unique<TileWindow>(*this, m_state), this);
-    connect(m_slideShow, &preview::SlideShowEngine::pausedChanged, lblAngehalten,
-            &QLabel::setVisible);
+    m_slideShow = new SlideShowEngine({m_state.TimeControlOn, m_state.SavedTimeControl},
+                                      std::make_unique<TileWindow>(*this, m_form, m_state), this);
+    connect(m_slideShow, &SlideShowEngine::pausedChanged, lblAngehalten, &QLabel::setVisible);
 }
 
-void Form1::cmdStart_Click()
+// The launch button's handler; the composition root connects the button.
+void Preview::cmdStart_Click()
 {
-    if (File1->listCount() == 0) {
+    Form1& form = m_form;
+    if (form.File1->listCount() == 0) {
         platform::ShowMessage(QStringLiteral("No file in the list"), kProgramTitle);
         return;
     }
     int tilesPerSide = 0;
-    if (optEins->isChecked())
+    if (form.optEins->isChecked())
         tilesPerSide = 1;
-    else if (optVier->isChecked())
+    else if (form.optVier->isChecked())
         tilesPerSide = 2;
-    else if (optSechzehn->isChecked())
+    else if (form.optSechzehn->isChecked())
         tilesPerSide = 4;
-    else if (opt64->isChecked())
+    else if (form.opt64->isChecked())
         tilesPerSide = 8;
     m_slideShow->launch(tilesPerSide);
-    if (txtInterval->text().isEmpty())
-        txtInterval->setText(QStringLiteral("0"));
+    if (form.txtInterval->text().isEmpty())
+        form.txtInterval->setText(QStringLiteral("0"));
     for (platform::ImageControl* tile : ImageObj)
-        tile->setBorderStyle(chkBilderrahmen->isChecked() ? 1 : 0);
-    m_state.TimeControlOn = chkZeitsteuerung->isChecked() ? 1 : 0;
+        tile->setBorderStyle(form.chkBilderrahmen->isChecked() ? 1 : 0);
+    m_state.TimeControlOn = form.chkZeitsteuerung->isChecked() ? 1 : 0;
     Elemente(false);
     {
         // No tick may place pictures while the window manager resizes the window.
         const auto hold = m_slideShow->holdTicks();
-        if (chkVollbild->isChecked())
+        if (form.chkVollbild->isChecked())
             Vollbild();
         else
             Normalbild();
     }
-    m_slideShow->setCells(platform::GeometryTwips(this).size());
-    m_state.PicturePath = File1->path();
+    m_slideShow->setCells(platform::GeometryTwips(&form).size());
+    m_state.PicturePath = form.File1->path();
     if (!m_state.PicturePath.endsWith(QLatin1Char('/')))
         m_state.PicturePath += QLatin1Char('/');
-    m_state.PictureDrive = Drive1->drive();
+    m_state.PictureDrive = form.Drive1->drive();
     // Picture files are opened by their bare names from here on; a folder
     // gone since it was listed must not leave them resolving elsewhere.
     if (!platform::SetCurrentFolder(m_state.PicturePath)) {
@@ -238,38 +246,19 @@ void Form1::cmdStart_Click()
     Timer1_Timer();
 }
 
-void Form1::Unload()
+void Preview::endShow()
 {
-    // The slide show ends with its window; the help window may keep the
-    // program running.
     m_slideShow->leave();
-    close();
 }
 
-void Form1::Timer1_Timer()
+void Preview::Timer1_Timer()
 {
     m_slideShow->tick();
 }
 
-void Form1::ApplyTimeControl()
+void Preview::ApplyTimeControl()
 {
     m_slideShow->applyTimeControl();
 }
 
-const preview::SlideShowEngine& Form1::slideShow() const
-{
-    return *m_slideShow;
-}
-
-preview::SlideShowEngine& Form1::slideShow()
-{
-    return *m_slideShow;
-}
-
-void Form1::chkZeitsteuerung_Click()
-{
-    const bool shown = chkZeitsteuerung->isChecked();
-    txtInterval->setVisible(shown);
-    lblInterval->setVisible(shown);
-    lblInterval2->setVisible(shown);
-}
+} // namespace preview

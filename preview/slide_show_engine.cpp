@@ -1,6 +1,5 @@
 #include "preview/slide_show_engine.h"
 
-#include "app/module1.h"
 #include "platform/timer.h"
 #include "preview/fitting.h"
 
@@ -8,9 +7,9 @@
 
 namespace preview {
 
-SlideShowEngine::SlideShowEngine(Module1& state, std::unique_ptr<SlideShowWindow> window,
-                                 QObject* parent)
-    : QObject(parent), m_state(state), m_window(std::move(window)),
+SlideShowEngine::SlideShowEngine(TimeControl timeControl,
+                                 std::unique_ptr<SlideShowWindow> window, QObject* parent)
+    : QObject(parent), m_timeControl(timeControl), m_window(std::move(window)),
       m_timer(new platform::Timer(this))
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -69,7 +68,7 @@ void SlideShowEngine::tick()
             requestStop();
             break;
         }
-        if (atFirstFile && (m_state.TimeControlOn == 1 || !m_gridFilledOnce) &&
+        if (atFirstFile && (m_timeControl.on == 1 || !m_gridFilledOnce) &&
             !m_window->continueAtFirstFile()) {
             requestStop();
             loadNextNow = false;
@@ -95,22 +94,22 @@ void SlideShowEngine::refill(QSizeF windowSize)
 
 void SlideShowEngine::requestStop()
 {
-    m_state.SavedTimeControl = m_state.TimeControlOn;
-    m_state.TimeControlOn = 0;
+    m_timeControl.saved = m_timeControl.on;
+    m_timeControl.on = 0;
     applyTimeControl();
 }
 
 void SlideShowEngine::requestStart()
 {
-    m_state.SavedTimeControl = m_state.TimeControlOn;
-    m_state.TimeControlOn = 1;
+    m_timeControl.saved = m_timeControl.on;
+    m_timeControl.on = 1;
     applyTimeControl();
 }
 
 void SlideShowEngine::applyTimeControl()
 {
     const int milliseconds = m_window->intervalMilliseconds();
-    if (m_state.TimeControlOn == 1) {
+    if (m_timeControl.on == 1) {
         m_timer->setEnabled(false);
         m_timer->setInterval(milliseconds);
         m_timer->setEnabled(true); // the countdown starts afresh now

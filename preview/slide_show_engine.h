@@ -5,8 +5,6 @@
 #include <QSizeF>
 #include <memory>
 
-struct Module1;
-
 namespace platform {
 class Timer;
 } // namespace platform
@@ -43,6 +41,15 @@ public:
     virtual void forgetAhead() = 0;
 };
 
+// The time control's state, kept by its owner (the viewing state the windows
+// share): `on` is 1 while pictures advance by themselves, 0 otherwise;
+// `saved` is what `on` was before the latest stop or start request.
+struct TimeControl
+{
+    int& on;
+    int& saved;
+};
+
 // The slide show: a grid of tiles filled with the pictures of a file list,
 // picture after picture until the grid is full, then one picture per tick of
 // its timer while the time control runs. Lengths are in twips.
@@ -63,7 +70,7 @@ class SlideShowEngine : public QObject
 {
     Q_OBJECT
 public:
-    SlideShowEngine(Module1& state, std::unique_ptr<SlideShowWindow> window,
+    SlideShowEngine(TimeControl timeControl, std::unique_ptr<SlideShowWindow> window,
                     QObject* parent = nullptr);
 
     // A fresh grid of tilesPerSide x tilesPerSide tiles, filled from tile 0.
@@ -114,7 +121,7 @@ signals:
 private:
     void setPaused(bool paused);
 
-    Module1& m_state;
+    const TimeControl m_timeControl;
     const std::unique_ptr<SlideShowWindow> m_window;
     platform::Timer* m_timer;
     int m_tilesPerSide = 0;

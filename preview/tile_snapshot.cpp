@@ -1,10 +1,13 @@
-#include "app/form1.h"
+#include "preview/preview.h"
+
 #include "app/module1.h"
 #include "platform/widgets/auto_size_label.h"
 #include "platform/widgets/image_control.h"
 #include "platform/pictures/screen_capture.h"
 
-void Form1::KopieSetzen(int index)
+namespace preview {
+
+void Preview::KopieSetzen(int index)
 {
     platform::ImageControl* tile = ImageObj[index];
     // Picture1 marks the capture rectangle: the tile's picture without its
@@ -24,3 +27,5 @@ void Form1::KopieSetzen(int index)
     caption->setVisible(captionShown);
     m_state.TileState[index] = 2;
 }
+
+} // namespace preview

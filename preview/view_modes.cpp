@@ -1,3 +1,5 @@
+#include "preview/preview.h"
+
 #include "app/form1.h"
 #include "platform/widgets/auto_size_label.h"
 #include "platform/widgets/dir_list_box.h"
@@ -13,34 +15,38 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
-void Form1::Elemente(bool show)
+namespace preview {
+
+void Preview::Elemente(bool show)
 {
+    Form1& form = m_form;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             chkAnpassen, chkVollbild, chkUnterschrift, chkBilderrahmen, chkZeitsteuerung,
-             chkStoppen, frmAnzBilder, optEins, optVier, optSechzehn, opt64, cmbFileMuster})
+             form.chkAnpassen, form.chkVollbild, form.chkUnterschrift, form.chkBilderrahmen,
+             form.chkZeitsteuerung, form.chkStoppen, form.frmAnzBilder, form.optEins,
+             form.optVier, form.optSechzehn, form.opt64, form.cmbFileMuster})
         control->setVisible(show);
     if (show)
-        cmbFileMuster->setFocus();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{cmdStart, cmdEnde, cmdMinimieren, cmdHilfe, Label1,
-                                         lblTitel, lblAnzFiles, lblAnfangenMit})
+        form.cmbFileMuster->setFocus();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form.cmdStart, form.cmdEnde, form.cmdMinimieren, form.cmdHilfe, form.Label1,
+             form.lblTitel, form.lblAnzFiles, form.lblAnfangenMit})
         control->setVisible(show);
-    const bool intervalShown = show && chkZeitsteuerung->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{lblInterval, lblInterval2, txtInterval})
+    const bool intervalShown = show && form.chkZeitsteuerung->isChecked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form.lblInterval, form.lblInterval2, form.txtInterval})
         control->setVisible(intervalShown);
-    for (QWidget* control : std::initializer_list<QWidget*>{Drive1, File1, Dir1})
+    for (QWidget* control : std::initializer_list<QWidget*>{form.Drive1, form.File1, form.Dir1})
         control->setVisible(show);
     if (!show)
-        setFocus(); // the preview takes the keys itself
+        form.setFocus(); // the preview takes the keys itself
     Hidelbls();
-    repaint();
+    form.repaint();
 }
 
-void Form1::KeyEsc(int key)
+void Preview::KeyEsc(int key)
 {
     if (key != platform::kKeyEsc)
         return;
@@ -49,47 +55,32 @@ void Form1::KeyEsc(int key)
     Elemente(true);
 }
 
-void Form1::Vollbild()
+void Preview::Vollbild()
 {
     HideImages();
     Hidelbls();
-    platform::SetWindowState(this, Qt::WindowMaximized);
-    chkVollbild->setChecked(true); // runs the box's click handler once more if it changed
+    platform::SetWindowState(&m_form, Qt::WindowMaximized);
+    m_form.chkVollbild->setChecked(true); // runs the box's click handler once more if it changed
 }
 
-void Form1::Normalbild()
+void Preview::Normalbild()
 {
     HideImages();
     Hidelbls();
-    platform::SetWindowState(this, Qt::WindowNoState);
-    chkVollbild->setChecked(false);
+    platform::SetWindowState(&m_form, Qt::WindowNoState);
+    m_form.chkVollbild->setChecked(false);
 }
 
-void Form1::HideImages()
+void Preview::HideImages()
 {
     for (platform::ImageControl* tile : ImageObj)
         tile->hide();
 }
 
-void Form1::Hidelbls()
+void Preview::Hidelbls()
 {
     for (platform::AutoSizeLabel* caption : lbl)
         caption->hide();
 }
 
-void Form1::ZeichneFensterRaender()
-{
-    update();
-}
-
-void Form1::paintEvent(QPaintEvent*)
-{
-    // The frame line: from (0, 0) to the outer size less 10 twips, so at 15
-    // twips to the pixel it runs along the last pixel column and row.
-    const QRectF outer = platform::GeometryTwips(this);
-    const int right = platform::TwipsToPixelsX(outer.width() - 10);
-    const int bottom = platform::TwipsToPixelsY(outer.height() - 10);
-    QPainter painter(this);
-    painter.setPen(QPen(Qt::black, 0));
-    painter.drawRect(0, 0, right, bottom); // a 1-pixel outline covers columns 0..right
-}
+} // namespace preview

@@ -4,10 +4,39 @@
 #include "platform/timer.h"
 #include "preview/slide_show_engine.h"
 
-Program::Program() : form1(module1), form2(form1), form3(form1, module1), form4(form1)
+#include <QPushButton>
+
+Program::Program()
+    : form1(module1), preview(form1, module1), form2(preview), form3(preview, module1),
+      form4(preview)
 {
     platform::UseClassicStyle();
-    form1.attachWindows(form2, form3, form4);
-    QObject::connect(&form1.slideShow().timer(), &platform::Timer::runningChanged, &screenSaver,
+    form1.attachPreview(preview);
+    preview.attachWindows(*this);
+    QObject::connect(form1.cmdStart, &QPushButton::clicked, &preview,
+                     &preview::Preview::cmdStart_Click);
+    // cmdHilfe_Click: the help button opens the help window.
+    QObject::connect(form1.cmdHilfe, &QPushButton::clicked, &form4, &Form4::Load);
+    QObject::connect(&preview.slideShow().timer(), &platform::Timer::runningChanged, &screenSaver,
                      &platform::ScreenSaverInhibitor::setInhibited);
+}
+
+bool Program::zoomWindowOpen() const
+{
+    return form2.isLoaded();
+}
+
+void Program::closeZoomWindow()
+{
+    form2.ZurueckZuForm1();
+}
+
+void Program::openZoomWindow(const platform::Picture& picture)
+{
+    form2.Load(picture);
+}
+
+void Program::openActionWindow()
+{
+    form3.Load();
 }

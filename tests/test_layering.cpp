@@ -9,26 +9,30 @@
 namespace {
 
 // Which source folders each folder may include from. The picture readers know
-// nothing above them; the windows know the main window and the shared state of
-// app/, and the platform, but not each other; only the composition root knows
-// them all.
+// nothing above them; the preview knows the main window; the zoom, action and
+// help windows know of app/ only the headers of kWindowsMayInclude; only the
+// composition root knows them all.
 const QMap<QString, QSet<QString>> kMayInclude = {
     {QStringLiteral("formats"), {QStringLiteral("formats")}},
     {QStringLiteral("platform"), {QStringLiteral("platform"), QStringLiteral("formats")}},
     {QStringLiteral("app"), {QStringLiteral("app"), QStringLiteral("platform")}},
     {QStringLiteral("preview"),
      {QStringLiteral("preview"), QStringLiteral("app"), QStringLiteral("platform")}},
-    {QStringLiteral("zoom"),
-     {QStringLiteral("zoom"), QStringLiteral("app"), QStringLiteral("platform")}},
-    {QStringLiteral("actions"),
-     {QStringLiteral("actions"), QStringLiteral("app"), QStringLiteral("platform")}},
-    {QStringLiteral("help"),
-     {QStringLiteral("help"), QStringLiteral("app"), QStringLiteral("platform")}},
+    {QStringLiteral("zoom"), {QStringLiteral("zoom"), QStringLiteral("platform")}},
+    {QStringLiteral("actions"), {QStringLiteral("actions"), QStringLiteral("platform")}},
+    {QStringLiteral("help"), {QStringLiteral("help"), QStringLiteral("platform")}},
     {QStringLiteral("program"),
      {QStringLiteral("program"), QStringLiteral("app"), QStringLiteral("preview"),
       QStringLiteral("zoom"), QStringLiteral("actions"), QStringLiteral("help"),
-      QStringLiteral("platform")}},
+      QStringLiteral("platform"), QStringLiteral("formats")}},
 };
+
+// The headers of app/ that the zoom, action and help windows may include: the
+// viewing state they share and their link to the main window.
+const QSet<QString> kWindows = {QStringLiteral("zoom"), QStringLiteral("actions"),
+                                QStringLiteral("help")};
+const QSet<QString> kWindowsMayInclude = {QStringLiteral("app/module1.h"),
+                                          QStringLiteral("app/main_window_link.h")};
 
 // Folders outside the layers: they may use everything.
 const QSet<QString> kOutside = {QStringLiteral("tests"), QStringLiteral("bench"),
@@ -53,7 +57,10 @@ void TestLayering::everySourceFolderHasItsLayer()
 {
     const QDir root = sourceRoot();
     for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!QFile::exists(root.filePath(folder + QStringLiteral("/CMakeLists.txt"))))
+        QDirIterator sources(root.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                             QDir::Files, QDirIterator::Subdirectories);
+        // Build trees hold generated sources; they are no layer of their own.
+        if (!sources.hasNext() || folder.startsWith(QStringLiteral("build")))
             continue;
         QVERIFY2(kMayInclude.contains(folder) || kOutside.contains(folder),
                  qPrintable(QStringLiteral("%1/ has no place in the layers").arg(folder)));
@@ -62,8 +69,10 @@ void TestLayering::everySourceFolderHasItsLayer()
 
 void TestLayering::includesFollowTheLayers()
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
-                                            QRegularExpression::MultilineOption);
+    // Quoted and angle-bracket includes alike.
+    static const QRegularExpression include(
+        QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"),
+        QRegularExpression::MultilineOption);
     const QDir root = sourceRoot();
     QStringList violations;
     int includes = 0;
@@ -79,11 +88,17 @@ void TestLayering::includesFollowTheLayers()
             for (const QRegularExpressionMatch& match : include.globalMatch(text)) {
                 ++includes;
                 const QString target = match.captured(1);
-                // A name without a folder is its neighbour (a generated .moc file, say).
-                if (!target.contains(QLatin1Char('/')))
-                    continue;
+                // A name without a folder is its neighbour (a generated .moc
+                // file, say) or a library's header, and so is a folder that is
+                // none of the layers (<QtCore/QString>, <libraw/libraw.h>).
                 const QString folder = target.section(QLatin1Char('/'), 0, 0);
-                if (!layer.value().contains(folder))
+                if (!target.contains(QLatin1Char('/')) ||
+                    (!kMayInclude.contains(folder) && !kOutside.contains(folder)))
+                    continue;
+                const bool allowed =
+                    layer.value().contains(folder) ||
+                    (kWindows.contains(layer.key()) && kWindowsMayInclude.contains(target));
+                if (!allowed)
                     violations << QStringLiteral("%1 includes %2")
                                       .arg(root.relativeFilePath(path), target);
             }

@@ -1,6 +1,6 @@
 #include "zoom/form2.h"
 
-#include "app/form1.h"
+#include "app/main_window_link.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/key_codes.h"
@@ -26,7 +26,7 @@ double largestSideTwips()
 
 } // namespace
 
-Form2::Form2(Form1& mainWindow)
+Form2::Form2(MainWindowLink& mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -50,7 +50,7 @@ void Form2::Load(const platform::Picture& picture)
     Image1->setStretch(false);
     Image1->setPicture(picture);
 
-    const Form1& main = m_mainWindow;
+    const QWidget& main = m_mainWindow.mainWindow();
     const QRectF outer = platform::GeometryTwips(&main);
     platform::SetGeometryTwips(this, outer.left(), outer.top(), outer.width(), outer.height());
     setWindowState(main.windowState());
@@ -75,8 +75,8 @@ void Form2::closeEvent(QCloseEvent* event)
     m_loaded = false;
     Image1->setPicture({}); // a picture read again for the zoom can be large
     Image1->hide();
-    m_mainWindow.activateWindow(); // the preview takes the keys again
-    m_mainWindow.ResumeTimeControl();
+    m_mainWindow.mainWindow().activateWindow(); // the preview takes the keys again
+    m_mainWindow.resumeShow();
 }
 
 void Form2::ZurueckZuForm1()

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class Form1;
+class MainWindowLink;
 
 namespace platform {
 class ImageControl;
@@ -12,18 +12,12 @@ class Picture;
 // The zoom window: one tile's picture alone, laid over the main window,
 // enlarged and shrunk about its centre and moved by keys or by dragging.
 // The slide show's time control stays paused while it is open.
-//
-// Glossary of the German names:
-//   BildMitte          picture centre: records the centre of Image1
-//   BildHLT            height, left, top: sizes Image1 about the recorded centre
-//   BildVergroessern   enlarge the picture
-//   BildVerkleinern    shrink the picture
-//   ZurueckZuForm1     back to the main window: closes this one
+// The German names are explained in docs/glossary.md.
 class Form2 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form2(Form1& mainWindow);
+    explicit Form2(MainWindowLink& mainWindow);
 
     // Lays the window over the main window, with its window state, and shows
     // the picture in it; the picture is centred at its own size once the
@@ -60,7 +54,7 @@ private:
     void zoomBy(double factor);
     void moveBy(double dx, double dy);
 
-    Form1& m_mainWindow;
+    MainWindowLink& m_mainWindow;
     bool m_loaded = false;
     // Twips. The centre is recorded before a size change; the proportion
     // (height / width) when the picture is first shown, 0 until then.

@@ -138,15 +138,16 @@ void TestActionWindow::init()
     testpictures::Write(picture(QStringLiteral("b.bmp")), QSize(20, 10), Qt::green);
 
     Form1& form1 = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form1.chkVollbild->setChecked(false);
     m_viewer->load();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QCOMPARE(form1.File1->listCount(), 2);
-    form1.Elemente(false);
-    form1.ImageObj[0]->setPicture(platform::LoadPicture(QStringLiteral("a.bmp")).picture);
-    form1.ImageObj[0]->show();
-    form1.lbl[0]->setText(QStringLiteral("[1] a.bmp"));
-    form1.lbl[0]->show();
+    preview.Elemente(false);
+    preview.ImageObj[0]->setPicture(platform::LoadPicture(QStringLiteral("a.bmp")).picture);
+    preview.ImageObj[0]->show();
+    preview.lbl[0]->setText(QStringLiteral("[1] a.bmp"));
+    preview.lbl[0]->show();
 
     m_answerer = std::make_unique<ModalAnswerer>();
     m_questions.clear();
@@ -167,10 +168,10 @@ void TestActionWindow::cleanup()
 
 void TestActionWindow::openOnTile0(int timeControlOn)
 {
-    Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     program().module1.TimeControlOn = timeControlOn;
-    form1.ApplyTimeControl();
-    form1.AbfrageFormLaden(0);
+    preview.ApplyTimeControl();
+    preview.AbfrageFormLaden(0);
     QVERIFY(program().form3.isVisible());
     QVERIFY(QTest::qWaitForWindowActive(&program().form3));
 }
@@ -225,6 +226,7 @@ void TestActionWindow::cancelSaveDialog()
 void TestActionWindow::opensCentredWithItsControls()
 {
     Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     Form3& form3 = program().form3;
     // An odd difference of widths and heights (pixels) centres on a half
     // pixel, 223.5 and 147.5, which lands on the even neighbours.
@@ -270,8 +272,8 @@ void TestActionWindow::opensCentredWithItsControls()
     // The time control is paused while the window is open.
     QCOMPARE(program().module1.TimeControlOn, 0);
     QCOMPARE(program().module1.SavedTimeControl, 1);
-    QVERIFY(!form1.slideShow().timer().isEnabled());
-    QVERIFY(!form1.lblAngehalten->isHidden());
+    QVERIFY(!preview.slideShow().timer().isEnabled());
+    QVERIFY(!preview.lblAngehalten->isHidden());
 }
 
 void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce_data()
@@ -292,6 +294,7 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
     QFETCH(Closing, way);
     QFETCH(int, timeControlOn);
     Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     Form3& form3 = program().form3;
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     openOnTile0(timeControlOn);
@@ -320,8 +323,8 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
     QVERIFY(form1.isEnabled());
     QTRY_VERIFY(form1.isActiveWindow());
     QCOMPARE(program().module1.TimeControlOn, timeControlOn);
-    QCOMPARE(form1.slideShow().timer().isEnabled(), timeControlOn == 1);
-    QCOMPARE(form1.lblAngehalten->isHidden(), timeControlOn == 1);
+    QCOMPARE(preview.slideShow().timer().isEnabled(), timeControlOn == 1);
+    QCOMPARE(preview.lblAngehalten->isHidden(), timeControlOn == 1);
     // A No answer leaves file and clipboard alone.
     QCOMPARE(ContentsOf(picture(QStringLiteral("a.bmp"))).isEmpty(), false);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
@@ -332,7 +335,7 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
 
     // Once closed, further closes must not resume the time control again:
     // with a stop just made, SavedTimeControl is 1.
-    form1.KeyProc(115);
+    preview.KeyProc(115);
     form3.close();
     form3.windowHandle()->close();
     QCOMPARE(program().module1.TimeControlOn, 0);
@@ -341,6 +344,7 @@ void TestActionWindow::everyWayOfClosingRestoresTheMainWindowOnce()
 void TestActionWindow::deleteMovesThePictureToTheTrash()
 {
     Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     openOnTile0();
     answerQuestion(QMessageBox::Yes);
     program().form3.cmdLoeschen->click();
@@ -362,8 +366,8 @@ void TestActionWindow::deleteMovesThePictureToTheTrash()
     // again on activation, drops the file.
     QVERIFY(!program().form3.isVisible());
     QVERIFY(form1.isEnabled());
-    QVERIFY(!form1.ImageObj[0]->isHidden());
-    QVERIFY(!form1.ImageObj[0]->picture().isNull());
+    QVERIFY(!preview.ImageObj[0]->isHidden());
+    QVERIFY(!preview.ImageObj[0]->picture().isNull());
     QTRY_COMPARE(form1.File1->listCount(), 1);
     QCOMPARE(form1.File1->list(0), QStringLiteral("b.bmp"));
     QCOMPARE(program().module1.TimeControlOn, 1);
@@ -435,21 +439,22 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
 
     // The slide show puts a.bmp, b.bmp and both into the four tiles.
     Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     QVERIFY(form1.File1->setPath(m_viewer->folder()));
     form1.optVier->setChecked(true);
     form1.chkZeitsteuerung->setChecked(false);
     form1.chkStoppen->setChecked(false);
-    form1.cmdStart_Click();
+    preview.cmdStart_Click();
     const QString shown = QStringLiteral("x") + QChar(0xFFFD) + QStringLiteral(".bmp");
     QCOMPARE(form1.File1->listCount(), 4);
     QCOMPARE(form1.File1->model()->index(2, 0).data().toString(), shown);
     QCOMPARE(form1.File1->model()->index(3, 0).data().toString(), shown);
-    QCOMPARE(form1.lbl[2]->text(), QStringLiteral("[3] ") + shown);
-    QCOMPARE(form1.lbl[3]->text(), QStringLiteral("[4] ") + shown);
+    QCOMPARE(preview.lbl[2]->text(), QStringLiteral("[3] ") + shown);
+    QCOMPARE(preview.lbl[3]->text(), QStringLiteral("[4] ") + shown);
 
     // The zoom window reads each tile's own file again.
     for (const auto& [tile, size] : {std::pair{2, QSize(30, 20)}, std::pair{3, QSize(10, 12)}}) {
-        form1.VergroesserungsFormLaden(tile);
+        preview.VergroesserungsFormLaden(tile);
         QVERIFY(program().form2.isVisible());
         QCOMPARE(program().form2.Image1->picture().image().size(), size);
         program().form2.ZurueckZuForm1();
@@ -457,7 +462,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
 
     // Copy from the fourth tile, then delete the third.
     QTemporaryDir target;
-    form1.AbfrageFormLaden(3);
+    preview.AbfrageFormLaden(3);
     QVERIFY(QTest::qWaitForWindowActive(&program().form3));
     QCOMPARE(program().form3.lblImage->text(), QStringLiteral("[4] ") + shown);
     answerSaveDialog(target.filePath(QStringLiteral("copy.png")));
@@ -466,7 +471,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
     QCOMPARE(ContentsOf(target.filePath(QStringLiteral("copy.png"))), replacementBytes);
     program().form3.cmdAbbrechen->click();
 
-    form1.AbfrageFormLaden(2);
+    preview.AbfrageFormLaden(2);
     QVERIFY(QTest::qWaitForWindowActive(&program().form3));
     answerQuestion(QMessageBox::Yes);
     program().form3.cmdLoeschen->click();
@@ -482,9 +487,9 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
 
 void TestActionWindow::clipboardHoldsThePictureAtFullSize()
 {
-    Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     // The tile shows a smaller copy; the clipboard gets the file's picture.
-    form1.ImageObj[0]->setPicture(
+    preview.ImageObj[0]->setPicture(
         platform::PictureReader(QStringLiteral("a.bmp")).read({4, 3}).picture);
     openOnTile0();
     answerQuestion(QMessageBox::Yes);
@@ -530,7 +535,7 @@ void TestActionWindow::clipboardFailureLeavesItEmpty()
     if (fifo) // nothing writes to it: reading it would block for ever
         QCOMPARE(::mkfifo(QFile::encodeName(picture(name)).constData(), 0600), 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("older content"));
-    program().form1.lbl[0]->setText(caption);
+    program().preview.lbl[0]->setText(caption);
     openOnTile0();
 
     bool pointerRestored = false;
@@ -594,7 +599,7 @@ void TestActionWindow::copy()
     const QByteArray picture = ContentsOf(this->picture(QStringLiteral("a.bmp")));
     const bool targetExisted = QFileInfo::exists(target);
     const QStringList targetFolderBefore = QDir(targetFolder.path()).entryList(QDir::Files);
-    program().form1.lbl[0]->setText(QStringLiteral("[1] ") + source);
+    program().preview.lbl[0]->setText(QStringLiteral("[1] ") + source);
     program().module1.CopyTargetDir = QString();
     openOnTile0();
 
@@ -665,7 +670,7 @@ void TestActionWindow::longCopyKeepsTheWindowModalAndPainted()
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(size));
     }
-    program().form1.lbl[0]->setText(QStringLiteral("[3] big.bmp"));
+    program().preview.lbl[0]->setText(QStringLiteral("[3] big.bmp"));
     QTemporaryDir target;
     openOnTile0();
     answerSaveDialog(target.filePath(QStringLiteral("big.bmp")));
@@ -715,6 +720,7 @@ void TestActionWindow::copyDialogLeavesNoSettings()
 void TestActionWindow::minimizeLeavesTheTimeControlStopped()
 {
     Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     openOnTile0(1);
     program().form3.cmdMinimieren->click();
 
@@ -724,22 +730,23 @@ void TestActionWindow::minimizeLeavesTheTimeControlStopped()
     QCOMPARE(program().module1.TimeControlOn, 0);
     // The closing had started it again before the stop.
     QCOMPARE(program().module1.SavedTimeControl, 1);
-    QVERIFY(!form1.slideShow().timer().isEnabled());
-    QVERIFY(!form1.lblAngehalten->isHidden());
+    QVERIFY(!preview.slideShow().timer().isEnabled());
+    QVERIFY(!preview.lblAngehalten->isHidden());
 }
 
 void TestActionWindow::exitReturnsToTheSettingsView()
 {
     Form1& form1 = program().form1;
+    preview::Preview& preview = program().preview;
     openOnTile0(1);
     program().form3.cmdBeenden->click();
 
     QVERIFY(!program().form3.isVisible());
     QVERIFY(form1.isVisible());
     QVERIFY(form1.isEnabled());
-    QVERIFY(form1.slideShow().leaveRequested());
-    QVERIFY(!form1.slideShow().timer().isEnabled());
-    QVERIFY(form1.ImageObj[0]->isHidden());
+    QVERIFY(preview.slideShow().leaveRequested());
+    QVERIFY(!preview.slideShow().timer().isEnabled());
+    QVERIFY(preview.ImageObj[0]->isHidden());
     QVERIFY(!form1.cmbFileMuster->isHidden());
     QVERIFY(!form1.cmdStart->isHidden());
 }
@@ -753,7 +760,7 @@ void TestActionWindow::namesShowAsTheyAre()
 {
     QFETCH(QString, name);
     testpictures::Write(picture(name), QSize(40, 30), Qt::blue, "BMP");
-    program().form1.lbl[0]->setText(QStringLiteral("[3] ") + name);
+    program().preview.lbl[0]->setText(QStringLiteral("[3] ") + name);
     openOnTile0();
     QCOMPARE(showntext::Of(program().form3.lblImage), QStringLiteral("[3] ") + name);
 

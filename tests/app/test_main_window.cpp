@@ -72,6 +72,7 @@ private slots:
     void startsWithTheDefaults()
     {
         Form1& form = m_viewer->load();
+        preview::Preview& preview = m_viewer->preview();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
         QVERIFY(form.isWindow());
@@ -94,19 +95,19 @@ private slots:
                                form.chkBilderrahmen, form.chkStoppen, form.chkZeitsteuerung})
             QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
         QVERIFY(form.optEins->isChecked());
-        QVERIFY(form.lblAngehalten->isHidden());
+        QVERIFY(preview.lblAngehalten->isHidden());
         QVERIFY(form.cmbFileMuster->hasFocus());
         QCOMPARE(form.lblAnzFiles->text(), QStringLiteral("0 files"));
         QCOMPARE(form.lblAnfangenMit->text(), QString());
-        QVERIFY(!form.slideShow().timer().isEnabled());
-        QCOMPARE(form.slideShow().timer().interval(), 0);
-        QVERIFY(!form.slideShow().leaveRequested());
-        for (int i = 0; i < Form1::kTiles; ++i) {
-            QVERIFY(form.ImageObj[i]->isHidden());
-            QVERIFY(form.lbl[i]->isHidden());
-            QCOMPARE(form.lbl[i]->text(), QString());
+        QVERIFY(!preview.slideShow().timer().isEnabled());
+        QCOMPARE(preview.slideShow().timer().interval(), 0);
+        QVERIFY(!preview.slideShow().leaveRequested());
+        for (int i = 0; i < preview::Preview::kTiles; ++i) {
+            QVERIFY(preview.ImageObj[i]->isHidden());
+            QVERIFY(preview.lbl[i]->isHidden());
+            QCOMPARE(preview.lbl[i]->text(), QString());
         }
-        QVERIFY(form.Picture1->isHidden());
+        QVERIFY(preview.Picture1->isHidden());
     }
 
     void showsTheEnglishTexts_data()
@@ -258,6 +259,7 @@ private slots:
     void fullScreenBoxSwitchesTheWindowAtOnce()
     {
         Form1& form = m_viewer->load();
+        preview::Preview& preview = m_viewer->preview();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         form.chkVollbild->click();
@@ -269,7 +271,7 @@ private slots:
         QVERIFY(form.chkVollbild->isChecked());
         QVERIFY(form.isMaximized());
 
-        form.Normalbild();
+        preview.Normalbild();
         QVERIFY(!form.chkVollbild->isChecked());
         QCOMPARE(form.windowState(), Qt::WindowNoState);
     }
@@ -277,9 +279,10 @@ private slots:
     void switchesBetweenSettingsAndPreview()
     {
         Form1& form = m_viewer->load();
+        preview::Preview& preview = m_viewer->preview();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
-        form.Elemente(false);
+        preview.Elemente(false);
         for (QWidget* control : settingsControls(form))
             QVERIFY2(control->isHidden(), qPrintable(control->objectName()));
         for (QWidget* control :
@@ -290,27 +293,27 @@ private slots:
         // leaves the window's size alone.
         form.chkZeitsteuerung->setChecked(false);
         form.chkStoppen->setChecked(false);
-        form.ImageObj[3]->show();
-        form.lbl[3]->show();
+        preview.ImageObj[3]->show();
+        preview.lbl[3]->show();
         form.txtInterval->setText(QStringLiteral("1"));
-        form.slideShow().requestStart();
-        QVERIFY(form.slideShow().timer().isEnabled());
-        form.KeyEsc(27);
+        preview.slideShow().requestStart();
+        QVERIFY(preview.slideShow().timer().isEnabled());
+        preview.KeyEsc(27);
         for (QWidget* control : settingsControls(form))
             QVERIFY2(!control->isHidden(), qPrintable(control->objectName()));
         QVERIFY(form.lblInterval->isHidden()); // time control unchecked
         QVERIFY(form.txtInterval->isHidden());
         QVERIFY(!form.chkStoppen->isChecked());
-        QVERIFY(form.ImageObj[3]->isHidden());
-        QVERIFY(form.lbl[3]->isHidden());
-        QVERIFY(form.slideShow().leaveRequested());
-        QVERIFY(!form.slideShow().timer().isEnabled());
+        QVERIFY(preview.ImageObj[3]->isHidden());
+        QVERIFY(preview.lbl[3]->isHidden());
+        QVERIFY(preview.slideShow().leaveRequested());
+        QVERIFY(!preview.slideShow().timer().isEnabled());
         QVERIFY(form.isMaximized());
         QVERIFY(form.cmbFileMuster->hasFocus());
 
         // Other keys leave the view alone.
-        form.Elemente(false);
-        form.KeyEsc(13);
+        preview.Elemente(false);
+        preview.KeyEsc(13);
         QVERIFY(form.cmdStart->isHidden());
     }
 
@@ -328,7 +331,8 @@ private slots:
     void drawsTheFrameLineAlongAllEdges()
     {
         Form1& form = m_viewer->load();
-        form.Normalbild();
+        preview::Preview& preview = m_viewer->preview();
+        preview.Normalbild();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QImage shot = form.grab().toImage();
         const int right = shot.width() - 1;

@@ -140,10 +140,11 @@ bool TestScreenSaver::launch(bool timeControl)
     if (!m_viewer->start())
         return false;
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkStoppen->setChecked(false);
     form.chkZeitsteuerung->setChecked(timeControl);
     form.txtInterval->setText(QStringLiteral("60"));
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
     return true;
 }
 
@@ -151,18 +152,18 @@ void TestScreenSaver::heldWhileTheTimeControlRuns()
 {
     offerService();
     QVERIFY(launch());
-    Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     QTRY_COMPARE(calls(), QStringList{"Inhibit 41"});
     QCOMPARE(m_service->lastRequest(), QStringLiteral("Viewer/Slide show"));
 
     // Page Down re-arms the timer; the hold stays, with no new call.
-    form.Form_KeyDown(34, 0);
-    form.KeyProc('s'); // pause
+    preview.Form_KeyDown(34, 0);
+    preview.KeyProc('s'); // pause
     QTRY_COMPARE(calls(), (QStringList{"Inhibit 41", "UnInhibit 41"}));
-    form.KeyProc('q'); // run again
+    preview.KeyProc('q'); // run again
     QTRY_COMPARE(calls().size(), 3);
     QCOMPARE(calls().last(), QStringLiteral("Inhibit 42"));
-    form.KeyEsc(27); // back to the settings view
+    preview.KeyEsc(27); // back to the settings view
     QTRY_COMPARE(calls().size(), 4);
     QCOMPARE(calls().last(), QStringLiteral("UnInhibit 42"));
 }
@@ -191,11 +192,11 @@ void TestScreenSaver::withoutServiceNothingFails()
 {
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kService));
     QVERIFY(launch());
-    Form1& form = m_viewer->form1();
-    QTRY_VERIFY(form.slideShow().timer().isRunning());
-    form.KeyProc('s');
-    form.KeyProc('q');
-    QVERIFY(form.slideShow().timer().isRunning());
+    preview::Preview& preview = m_viewer->preview();
+    QTRY_VERIFY(preview.slideShow().timer().isRunning());
+    preview.KeyProc('s');
+    preview.KeyProc('q');
+    QVERIFY(preview.slideShow().timer().isRunning());
 }
 
 QTEST_MAIN(TestScreenSaver)

@@ -112,23 +112,24 @@ private slots:
         QFETCH(QString, boxAfter);
         Program& program = m_viewer->program();
         Form1& form = program.form1;
+        preview::Preview& preview = program.preview;
         form.txtInterval->setText(box);
 
         program.module1.TimeControlOn = 1;
-        form.ApplyTimeControl();
-        QVERIFY(form.slideShow().timer().isEnabled());
-        QCOMPARE(form.slideShow().timer().interval(), milliseconds);
+        preview.ApplyTimeControl();
+        QVERIFY(preview.slideShow().timer().isEnabled());
+        QCOMPARE(preview.slideShow().timer().interval(), milliseconds);
         QCOMPARE(form.txtInterval->text(), boxAfter);
-        QVERIFY(form.lblAngehalten->isHidden());
+        QVERIFY(preview.lblAngehalten->isHidden());
 
         // Stopped: the conversion still runs, the timer stays off and "Stop" shows.
         form.txtInterval->setText(box);
         program.module1.TimeControlOn = 0;
-        form.ApplyTimeControl();
-        QVERIFY(!form.slideShow().timer().isEnabled());
-        QCOMPARE(form.slideShow().timer().interval(), 0);
+        preview.ApplyTimeControl();
+        QVERIFY(!preview.slideShow().timer().isEnabled());
+        QCOMPARE(preview.slideShow().timer().interval(), 0);
         QCOMPARE(form.txtInterval->text(), boxAfter);
-        QVERIFY(!form.lblAngehalten->isHidden());
+        QVERIFY(!preview.lblAngehalten->isHidden());
     }
 
     // Every stop or start request keeps the state it replaced, so a window
@@ -153,14 +154,15 @@ private slots:
         QFETCH(int, savedTimeControl);
         Program& program = m_viewer->program();
         Form1& form = program.form1;
+        preview::Preview& preview = program.preview;
         form.txtInterval->setText(QStringLiteral("3"));
         for (int key : keys)
-            form.KeyProc(key);
+            preview.KeyProc(key);
         QCOMPARE(program.module1.TimeControlOn, timeControlOn);
         QCOMPARE(program.module1.SavedTimeControl, savedTimeControl);
-        QCOMPARE(form.slideShow().timer().isEnabled(), timeControlOn == 1);
-        QCOMPARE(form.slideShow().timer().interval(), timeControlOn == 1 ? 3000 : 0);
-        QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn == 1);
+        QCOMPARE(preview.slideShow().timer().isEnabled(), timeControlOn == 1);
+        QCOMPARE(preview.slideShow().timer().interval(), timeControlOn == 1 ? 3000 : 0);
+        QCOMPARE(preview.lblAngehalten->isHidden(), timeControlOn == 1);
     }
 
 private:

@@ -55,10 +55,10 @@ private slots:
     {
         Program& program = m_viewer->program();
         program.form1.Load();
-        program.form1.cmdHilfe_Click();
+        program.form1.cmdHilfe->click();
         QTest::mouseClick(program.form4.Command1, Qt::LeftButton);
         QVERIFY(!program.form4.isVisible());
-        program.form1.cmdHilfe_Click();
+        program.form1.cmdHilfe->click();
         QVERIFY(program.form4.isVisible());
         verifyTexts(program.form4);
     }
@@ -67,7 +67,7 @@ private slots:
     {
         Program& program = m_viewer->program();
         program.form1.Load();
-        program.form1.cmdHilfe_Click();
+        program.form1.cmdHilfe->click();
         program.form4.Command1->setFocus();
         QTest::keyClick(program.form4.Command1, Qt::Key_Return);
         QVERIFY(!program.form4.isVisible());
@@ -110,7 +110,7 @@ private slots:
     {
         Program& program = m_viewer->program();
         program.form1.Load();
-        program.form1.cmdHilfe_Click();
+        program.form1.cmdHilfe->click();
         bool helpOpenAtQuit = true;
         const QObject watching;
         connect(qApp, &QCoreApplication::aboutToQuit, &watching,

@@ -92,6 +92,7 @@ void TestBadInputs::slideShowOverEveryFile()
     badinputs::Write(viewer.folder());
     QVERIFY(viewer.start(tiles > 1 ? &Form1::opt64 : &Form1::optEins));
     Form1& form = viewer.form1();
+    preview::Preview& preview = viewer.preview();
     form.chkZeitsteuerung->setChecked(false);
     // With 64 tiles one launch fills the grid; No at the end of the list ends it.
     form.chkStoppen->setChecked(tiles > 1);
@@ -147,18 +148,18 @@ void TestBadInputs::slideShowOverEveryFile()
         const QString shown = FileNameFromCaption(form.windowTitle());
         return tiles == 1 && !form.windowTitle().endsWith(kFailed) &&
                QFile::encodeName(shown) != badinputs::ReferencedName() &&
-               HasColour(form.ImageObj[0]->picture().image(), badinputs::kReferencedColour);
+               HasColour(preview.ImageObj[0]->picture().image(), badinputs::kReferencedColour);
     };
 
     QCOMPARE(form.File1->listIndex(), 0);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
     QVERIFY2(!showsForeignPicture(), qPrintable(form.windowTitle()));
     for (int tick = 0; tiles == 1 && !allTried() && tick < passes * count; ++tick) {
-        form.Timer1_Timer();
+        preview.Timer1_Timer();
         QVERIFY2(!showsForeignPicture(), qPrintable(form.windowTitle()));
     }
     QVERIFY(allTried());
-    QVERIFY(!form.slideShow().tickBusy());
+    QVERIFY(!preview.slideShow().tickBusy());
 
     for (int i = 0; i < count; ++i) {
         const badinputs::Entry& entry = listed[i];

@@ -138,21 +138,21 @@ void TestHighDensity::ownSizeKeepsItsTwips()
 void TestHighDensity::snapshotKeepsTheTile()
 {
     QVERIFY(start());
-    Form1& form = m_viewer->form1();
-    platform::ImageControl* own = form.ImageObj[1];
+    preview::Preview& preview = m_viewer->preview();
+    platform::ImageControl* own = preview.ImageObj[1];
     own->setPicture(platform::Picture(stripes(QSize(40, 30))));
     own->moveTwips(1500, 1500, own->widthTwips(), own->heightTwips());
-    platform::ImageControl* shrunk = form.ImageObj[2];
+    platform::ImageControl* shrunk = preview.ImageObj[2];
     shrunk->setPicture(platform::Picture(stripes(QSize(400, 200))));
     shrunk->setStretch(true);
     shrunk->moveTwips(3000, 3000, 1500, 750);
     for (int t : {1, 2}) {
-        platform::ImageControl* tile = form.ImageObj[t];
+        platform::ImageControl* tile = preview.ImageObj[t];
         tile->show();
         const QRect geometry = tile->geometry();
         const QImage shown = tile->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
-        form.KopieSetzen(t);
+        preview.KopieSetzen(t);
 
         QCOMPARE(tile->picture().image().size(), geometry.size() * 2);
         QCOMPARE(tile->geometry(), geometry);
@@ -169,12 +169,13 @@ void TestHighDensity::slideShowDecodesAtDeviceResolution()
     QVERIFY(stripes(QSize(952, 400)).save(m_viewer->path(QStringLiteral("stripes.bmp"))));
     QVERIFY(start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.optVier->setChecked(true);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
-    platform::ImageControl* tile = form.ImageObj[0];
+    platform::ImageControl* tile = preview.ImageObj[0];
     QCOMPARE(m_viewer->state().TileState[0], 2);
     QCOMPARE(tile->width(), 238);
     // Decoded at 238 logical pixels and enlarged, the stripes would blur to grey.
@@ -199,11 +200,12 @@ void TestHighDensity::oneTileShowsAScaledCopyMadeAhead()
     QVERIFY(stripes(QSize(2400, 1000)).save(m_viewer->path(QStringLiteral("stripes.bmp"))));
     QVERIFY(start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkBilderrahmen->setChecked(frame);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
-    const platform::ImageControl* tile = form.ImageObj[0];
+    const platform::ImageControl* tile = preview.ImageObj[0];
     QCOMPARE(m_viewer->state().TileState[0], 1);
     QCOMPARE(tile->picture().image().size(), QSize(2400, 1000));
     QCOMPARE(tile->picture().shownCopy().size(), tile->pictureRect().size() * 2);

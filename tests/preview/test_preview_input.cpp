@@ -77,6 +77,7 @@ private slots:
 private:
     Program& program() { return m_viewer->program(); }
     Form1& form1() { return m_viewer->form1(); }
+    preview::Preview& preview() { return m_viewer->preview(); }
     void press(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString());
     void fillTiles(int count);
 
@@ -91,8 +92,8 @@ void TestPreviewInput::init()
         testpictures::Write(m_viewer->path(QLatin1String(name)), QSize(8, 6));
     m_viewer->load();
     QCOMPARE(form1().File1->listCount(), 3);
-    form1().Elemente(false);
-    form1().slideShow().launch(1);
+    preview().Elemente(false);
+    preview().slideShow().launch(1);
 }
 
 void TestPreviewInput::cleanup()
@@ -112,9 +113,9 @@ void TestPreviewInput::press(int key, Qt::KeyboardModifiers modifiers, const QSt
 void TestPreviewInput::fillTiles(int count)
 {
     for (int i = 0; i < count; ++i) {
-        form1().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
-        form1().ImageObj[i]->show();
-        form1().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
+        preview().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
+        preview().ImageObj[i]->show();
+        preview().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
         program().module1.TileState[i] = 1;
     }
 }
@@ -180,9 +181,9 @@ void TestPreviewInput::keyTable()
     fillTiles(1);
     // Running when a stop is expected or nothing, stopped when a start is;
     // SavedTimeControl 0 either way, so that any request shows.
-    form1().KeyProc('q');
+    preview().KeyProc('q');
     if (effect == Effect::Start) {
-        form1().KeyProc('s');
+        preview().KeyProc('s');
         state.SavedTimeControl = 0;
     }
     const int listIndex = form1().File1->listIndex();
@@ -192,13 +193,13 @@ void TestPreviewInput::keyTable()
 
     const bool runs = effect != Effect::Stop && effect != Effect::Zoom && effect != Effect::Leave;
     QCOMPARE(state.TimeControlOn, runs || effect == Effect::Leave ? 1 : 0);
-    QCOMPARE(form1().slideShow().timer().isEnabled(), runs);
+    QCOMPARE(preview().slideShow().timer().isEnabled(), runs);
     QCOMPARE(state.SavedTimeControl, effect == Effect::Stop || effect == Effect::Zoom ? 1 : 0);
     QCOMPARE(program().form2.isVisible(), effect == Effect::Zoom);
     QCOMPARE(form1().cmbFileMuster->isVisible(), effect == Effect::Leave);
-    QCOMPARE(form1().slideShow().leaveRequested(), effect == Effect::Leave);
+    QCOMPARE(preview().slideShow().leaveRequested(), effect == Effect::Leave);
     if (effect != Effect::Leave)
-        QCOMPARE(form1().lblAngehalten->isVisible(), !runs);
+        QCOMPARE(preview().lblAngehalten->isVisible(), !runs);
     QCOMPARE(form1().File1->listIndex(), listIndex);
     QCOMPARE(form1().windowState(), windowState);
 }
@@ -254,15 +255,15 @@ void TestPreviewInput::pageKeysThroughTheWindow()
     QFETCH(int, listIndex);
     QFETCH(int, expected);
     QFETCH(bool, running);
-    form1().KeyProc(running ? 'q' : 's');
+    preview().KeyProc(running ? 'q' : 's');
     form1().File1->setListIndex(listIndex);
     // As if a slide-show tick were running: the one the key asks for returns at once.
-    const auto noTick = form1().slideShow().holdTicks();
+    const auto noTick = preview().slideShow().holdTicks();
 
     press(key, modifiers);
     QCOMPARE(form1().File1->listIndex(), expected);
     QCOMPARE(program().module1.TimeControlOn, running ? 1 : 0);
-    QCOMPARE(form1().slideShow().timer().isEnabled(), running);
+    QCOMPARE(preview().slideShow().timer().isEnabled(), running);
 }
 
 void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells_data()
@@ -279,19 +280,19 @@ void TestPreviewInput::spaceSwitchesSizeAndRecomputesCells()
     QFETCH(bool, maximisedBefore);
     QFETCH(int, tilesPerSide);
     if (!maximisedBefore)
-        form1().Normalbild();
-    form1().slideShow().launch(tilesPerSide);
-    fillTiles(form1().slideShow().tileCount());
-    const auto noTick = form1().slideShow().holdTicks(); // the tick the key asks for stays out
+        preview().Normalbild();
+    preview().slideShow().launch(tilesPerSide);
+    fillTiles(preview().slideShow().tileCount());
+    const auto noTick = preview().slideShow().holdTicks(); // the tick the key asks for stays out
 
     press(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QCOMPARE(form1().windowState().testFlag(Qt::WindowMaximized), !maximisedBefore);
     const QRectF outer = platform::GeometryTwips(&form1());
-    QCOMPARE(form1().slideShow().tileWidth(),
+    QCOMPARE(preview().slideShow().tileWidth(),
              int(platform::RoundHalfEven(outer.width() / tilesPerSide)));
-    QCOMPARE(form1().slideShow().tileHeight(),
+    QCOMPARE(preview().slideShow().tileHeight(),
              int(platform::RoundHalfEven(outer.height() / tilesPerSide)));
-    QVERIFY(!form1().ImageObj[0]->isVisible());
+    QVERIFY(!preview().ImageObj[0]->isVisible());
 }
 
 void TestPreviewInput::enterZoomsTheTileFilledLast_data()
@@ -315,7 +316,7 @@ void TestPreviewInput::enterZoomsTheTileFilledLast()
     QFETCH(bool, timerBusy);
     QFETCH(int, expected);
     // Stopped, each tick fills one tile.
-    preview::SlideShowEngine& slideShow = form1().slideShow();
+    preview::SlideShowEngine& slideShow = preview().slideShow();
     form1().chkStoppen->setChecked(false);
     slideShow.launch(tilesPerSide);
     slideShow.requestStop();
@@ -357,7 +358,7 @@ void TestPreviewInput::leftDragMovesOnlyANormalWindow()
     QFETCH(Qt::MouseButtons, held);
     QFETCH(QPoint, moved);
     if (!maximised)
-        form1().Normalbild();
+        preview().Normalbild();
     const QPoint before = form1().pos();
 
     const QPoint grip(100, 100);
@@ -367,22 +368,22 @@ void TestPreviewInput::leftDragMovesOnlyANormalWindow()
                      Qt::NoModifier);
     QApplication::sendEvent(&form1(), &move);
     QCOMPARE(form1().pos() - before, moved);
-    QCOMPARE(form1().MouseDownX, int(platform::PixelsToTwipsX(grip.x())));
+    QCOMPARE(preview().MouseDownX, int(platform::PixelsToTwipsX(grip.x())));
 }
 
 // A label lets a press through to the window, but it is still the label's:
 // it neither opens the action window nor starts a drag of the window.
 void TestPreviewInput::pressesOnALabelAreNotTheBackgrounds()
 {
-    form1().Normalbild();
+    preview().Normalbild();
     fillTiles(1);
-    form1().lblAngehalten->show();
+    preview().lblAngehalten->show();
     const QPoint before = form1().pos();
-    QTest::mousePress(form1().lblAngehalten, Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mousePress(preview().lblAngehalten, Qt::RightButton, {}, QPoint(2, 2));
     QVERIFY(!program().form3.isVisible());
 
-    QTest::mousePress(form1().lblAngehalten, Qt::LeftButton, {}, QPoint(2, 2));
-    const QPoint to = form1().lblAngehalten->mapTo(&form1(), QPoint(40, 30));
+    QTest::mousePress(preview().lblAngehalten, Qt::LeftButton, {}, QPoint(2, 2));
+    const QPoint to = preview().lblAngehalten->mapTo(&form1(), QPoint(40, 30));
     QMouseEvent move(QEvent::MouseMove, to, form1().mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(&form1(), &move);
@@ -419,11 +420,11 @@ void TestPreviewInput::pressesOpenTheirWindows()
     QFETCH(bool, timerBusy);
     QFETCH(bool, tile0Shown);
     QFETCH(Opens, opens);
-    form1().slideShow().launch(4);
+    preview().slideShow().launch(4);
     fillTiles(16);
-    form1().ImageObj[0]->moveTwips(0, 0, 1500, 900);
-    form1().ImageObj[0]->setVisible(tile0Shown);
-    platform::ImageControl* tile = form1().ImageObj[5];
+    preview().ImageObj[0]->moveTwips(0, 0, 1500, 900);
+    preview().ImageObj[0]->setVisible(tile0Shown);
+    platform::ImageControl* tile = preview().ImageObj[5];
     tile->moveTwips(3000, 1500, 1500, 900);
     const auto pressButton = [&] {
         if (onTile)
@@ -433,7 +434,7 @@ void TestPreviewInput::pressesOpenTheirWindows()
                               tile->geometry().bottomRight() + QPoint(20, 20));
     };
     if (timerBusy) {
-        const auto tickRunning = form1().slideShow().holdTicks();
+        const auto tickRunning = preview().slideShow().holdTicks();
         pressButton();
     } else {
         pressButton();

@@ -139,6 +139,7 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
         testpictures::Write(path(name), QSize(40, 30), Qt::darkGreen);
     QVERIFY(m_viewer->start(&Form1::optSechzehn));
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkStoppen->setChecked(stopOnLast);
     form.chkZeitsteuerung->setChecked(timeControlBox);
     form.txtInterval->setText(QString()); // the shortest interval, so the next tick comes soon
@@ -147,7 +148,7 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
     ModalAnswerer answerer;
     for (int answer : answers)
         answerer.answerMessage(QMessageBox::StandardButton(answer));
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(answerer.seen().size(), answers.size());
@@ -156,42 +157,42 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
         QCOMPARE(box.text, kQuestion);
     }
     for (int t = 0; t < 16; ++t) {
-        QCOMPARE(form.ImageObj[t]->isVisible(), t < filled);
-        QCOMPARE(form.lbl[t]->isVisible(), t < filled);
+        QCOMPARE(preview.ImageObj[t]->isVisible(), t < filled);
+        QCOMPARE(preview.lbl[t]->isVisible(), t < filled);
         if (t >= filled)
             continue;
         const QString caption = QStringLiteral("[%1] %2").arg(t % 3 + 1).arg(names[t % 3]);
-        QCOMPARE(form.lbl[t]->text(), caption);
-        QCOMPARE(form.lbl[t]->font().bold(), t == filled - 1);
+        QCOMPARE(preview.lbl[t]->text(), caption);
+        QCOMPARE(preview.lbl[t]->font().bold(), t == filled - 1);
         QCOMPARE(state().TileState[t], 2);
         // Centred in its cell: 16 tiles of a 4 x 4 grid.
         const int column = t % 4;
         const int row = t / 4;
-        const QRect cell(platform::TwipsToPixelsX(column * form.slideShow().tileWidth()),
-                         platform::TwipsToPixelsY(row * form.slideShow().tileHeight()),
-                         platform::TwipsToPixelsX(form.slideShow().tileWidth()),
-                         platform::TwipsToPixelsY(form.slideShow().tileHeight()));
-        QVERIFY((form.ImageObj[t]->geometry().center() - cell.center()).manhattanLength() <= 2);
-        QCOMPARE(form.ImageObj[t]->size(), QSize(42, 32)); // 40 x 30 and the frame
+        const QRect cell(platform::TwipsToPixelsX(column * preview.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(row * preview.slideShow().tileHeight()),
+                         platform::TwipsToPixelsX(preview.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(preview.slideShow().tileHeight()));
+        QVERIFY((preview.ImageObj[t]->geometry().center() - cell.center()).manhattanLength() <= 2);
+        QCOMPARE(preview.ImageObj[t]->size(), QSize(42, 32)); // 40 x 30 and the frame
     }
-    QCOMPARE(form.windowTitle(), form.lbl[filled - 1]->text());
-    QCOMPARE(form.slideShow().nextTile(), filled % 16);
-    QCOMPARE(form.slideShow().gridFilledOnce(), filled == 16);
+    QCOMPARE(form.windowTitle(), preview.lbl[filled - 1]->text());
+    QCOMPARE(preview.slideShow().nextTile(), filled % 16);
+    QCOMPARE(preview.slideShow().gridFilledOnce(), filled == 16);
     QCOMPARE(form.File1->listIndex(), filled % 3);
     QCOMPARE(state().TimeControlOn, timeControlOn ? 1 : 0);
-    QCOMPARE(form.slideShow().timer().isEnabled(), timeControlOn);
-    QCOMPARE(form.lblAngehalten->isHidden(), timeControlOn);
-    QVERIFY(!form.slideShow().tickBusy());
+    QCOMPARE(preview.slideShow().timer().isEnabled(), timeControlOn);
+    QCOMPARE(preview.lblAngehalten->isHidden(), timeControlOn);
+    QVERIFY(!preview.slideShow().tickBusy());
     if (!timeControlOn || stopOnLast)
         return;
 
     // Filled once, each tick of the timer loads one picture into the next tile.
-    QTRY_COMPARE(form.lbl[0]->text(), QStringLiteral("[2] b.jpg"));
-    QCOMPARE(form.slideShow().nextTile(), 1);
-    QCOMPARE(form.lbl[1]->text(), QStringLiteral("[2] b.jpg")); // not yet replaced
-    QTRY_COMPARE(form.lbl[1]->text(), QStringLiteral("[3] c.bmp"));
-    QCOMPARE(form.lbl[1]->font().bold(), true);
-    QCOMPARE(form.lbl[0]->font().bold(), false);
+    QTRY_COMPARE(preview.lbl[0]->text(), QStringLiteral("[2] b.jpg"));
+    QCOMPARE(preview.slideShow().nextTile(), 1);
+    QCOMPARE(preview.lbl[1]->text(), QStringLiteral("[2] b.jpg")); // not yet replaced
+    QTRY_COMPARE(preview.lbl[1]->text(), QStringLiteral("[3] c.bmp"));
+    QCOMPARE(preview.lbl[1]->font().bold(), true);
+    QCOMPARE(preview.lbl[0]->font().bold(), false);
 }
 
 void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling_data()
@@ -208,17 +209,18 @@ void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
     testpictures::Write(path(QStringLiteral("b.bmp")), QSize(40, 30));
     QVERIFY(m_viewer->start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(timeControl);
     QVERIFY(form.chkStoppen->isChecked());
 
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Yes);
-    form.cmdStart_Click(); // one tile: a, and the grid is full
+    preview.cmdStart_Click(); // one tile: a, and the grid is full
     QCOMPARE(answerer.seen().size(), 0);
-    form.Timer1_Timer(); // b, past the end of the list, as a tick or a page key runs it
+    preview.Timer1_Timer(); // b, past the end of the list, as a tick or a page key runs it
 
     QCOMPARE(answerer.seen().size(), timeControl ? 1 : 0);
-    QCOMPARE(form.lbl[0]->text(), QStringLiteral("[2] b.bmp"));
+    QCOMPARE(preview.lbl[0]->text(), QStringLiteral("[2] b.bmp"));
     QCOMPARE(form.File1->listIndex(), 0);
     QCOMPARE(state().TimeControlOn, timeControl ? 1 : 0);
 }
@@ -230,13 +232,14 @@ void TestSlideShow::failingFileKeepsItsTile()
     testpictures::Write(path(QStringLiteral("c.bmp")), QSize(40, 30));
     QVERIFY(m_viewer->start(&Form1::optVier));
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
 
     ModalAnswerer answerer;
     for (int i = 0; i < 10; ++i) // more than due, so a fault shows as a count, not a hang
         answerer.answerMessage(QMessageBox::Ok);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     // a, b fails, c, a, b fails, c: the file after a failure goes into the same tile.
     const QString failure = QStringLiteral("[2] b.bmp - Laden - Fehler");
@@ -248,11 +251,11 @@ void TestSlideShow::failingFileKeepsItsTile()
     const QStringList captions = {QStringLiteral("[1] a.bmp"), QStringLiteral("[3] c.bmp"),
                                   QStringLiteral("[1] a.bmp"), QStringLiteral("[3] c.bmp")};
     for (int t = 0; t < 4; ++t) {
-        QCOMPARE(form.lbl[t]->text(), captions[t]);
-        QVERIFY(form.ImageObj[t]->isVisible());
+        QCOMPARE(preview.lbl[t]->text(), captions[t]);
+        QVERIFY(preview.ImageObj[t]->isVisible());
     }
-    QCOMPARE(form.slideShow().nextTile(), 0);
-    QVERIFY(form.slideShow().gridFilledOnce());
+    QCOMPARE(preview.slideShow().nextTile(), 0);
+    QVERIFY(preview.slideShow().gridFilledOnce());
     QCOMPARE(form.File1->listIndex(), 0);
 }
 
@@ -262,24 +265,25 @@ void TestSlideShow::allFailingListStops()
         testpictures::WriteBroken(path(QLatin1String(name)));
     QVERIFY(m_viewer->start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkStoppen->setChecked(false);
     QVERIFY(form.chkZeitsteuerung->isChecked());
 
     ModalAnswerer answerer;
     for (int i = 0; i < 10; ++i)
         answerer.answerMessage(QMessageBox::Ok);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     // One box per file, then the time control stops instead of going round again.
     QCOMPARE(answerer.seen().size(), 3);
     QCOMPARE(answerer.seen().last().text, QStringLiteral("[3] c.jpg - Laden - Fehler"));
     QCOMPARE(state().TimeControlOn, 0);
     QCOMPARE(state().SavedTimeControl, 1);
-    QVERIFY(!form.slideShow().timer().isEnabled());
-    QVERIFY(form.lblAngehalten->isVisible());
-    QVERIFY(!form.slideShow().tickBusy());
+    QVERIFY(!preview.slideShow().timer().isEnabled());
+    QVERIFY(preview.lblAngehalten->isVisible());
+    QVERIFY(!preview.slideShow().tickBusy());
     QCOMPARE(form.File1->listIndex(), 0);
-    QVERIFY(!form.ImageObj[0]->isVisible());
+    QVERIFY(!preview.ImageObj[0]->isVisible());
     QCOMPARE(state().TileState[0], 0);
 }
 
@@ -288,10 +292,11 @@ void TestSlideShow::emptiedListLoadsNothing()
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
     QVERIFY(m_viewer->start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
-    form.cmdStart_Click();
-    QVERIFY(form.ImageObj[0]->isVisible());
+    preview.cmdStart_Click();
+    QVERIFY(preview.ImageObj[0]->isVisible());
 
     // The only file is deleted while the preview shows it; the list is read again.
     QVERIFY(QFile::remove(path(QStringLiteral("a.bmp"))));
@@ -299,11 +304,11 @@ void TestSlideShow::emptiedListLoadsNothing()
     QCOMPARE(form.File1->listCount(), 0);
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    form.Timer1_Timer(); // as the page keys run it
+    preview.Timer1_Timer(); // as the page keys run it
 
     QCOMPARE(answerer.seen().size(), 0);
-    QVERIFY(!form.slideShow().tickBusy());
-    QCOMPARE(form.lbl[0]->text(), QStringLiteral("[1] a.bmp"));
+    QVERIFY(!preview.slideShow().tickBusy());
+    QCOMPARE(preview.lbl[0]->text(), QStringLiteral("[1] a.bmp"));
 }
 
 void TestSlideShow::oneTileKeepsThePicture_data()
@@ -320,16 +325,17 @@ void TestSlideShow::oneTileKeepsThePicture()
     testpictures::Write(path(QStringLiteral("big.jpg")), QSize(1200, 600), Qt::darkRed);
     QVERIFY(m_viewer->start(oneTile ? &Form1::optEins : &Form1::optVier));
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.chkBilderrahmen->setChecked(false);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
-    const platform::ImageControl* tile = form.ImageObj[0];
+    const platform::ImageControl* tile = preview.ImageObj[0];
     QVERIFY(tile->isVisible());
     QVERIFY(tile->stretch());
     // Width-bound: the full cell width with one tile, nine tenths of it with more.
-    QCOMPARE(tile->widthTwips(), form.slideShow().tileWidth() * (oneTile ? 1.0 : 0.9));
+    QCOMPARE(tile->widthTwips(), preview.slideShow().tileWidth() * (oneTile ? 1.0 : 0.9));
     QCOMPARE(tile->heightTwips(), tile->widthTwips() / 2);
     if (oneTile) {
         QCOMPARE(state().TileState[0], 1);
@@ -372,15 +378,16 @@ void TestSlideShow::framedPictureFitsByItsOwnSize()
     QVERIFY(m_viewer->start(fourTiles ? &Form1::optVier : &Form1::optEins,
                             ViewerFixture::Window::FullScreen));
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     QVERIFY(form.chkBilderrahmen->isChecked());
     QVERIFY(form.chkAnpassen->isChecked());
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
-    QCOMPARE(QSize(form.slideShow().tileWidth(), form.slideShow().tileHeight()),
+    QCOMPARE(QSize(preview.slideShow().tileWidth(), preview.slideShow().tileHeight()),
              fourTiles ? QSize(6000, 6000) : QSize(12000, 12000));
-    const platform::ImageControl* shown = form.ImageObj[0];
+    const platform::ImageControl* shown = preview.ImageObj[0];
     QCOMPARE(shown->stretch(), stretch);
     QCOMPARE(QSizeF(shown->widthTwips(), shown->heightTwips()), tile);
     QCOMPARE(QPointF(shown->leftTwips(), shown->topTwips()), inCell);
@@ -398,17 +405,18 @@ void TestSlideShow::snapshotHoldsNoCaption()
                         colour);
     QVERIFY(m_viewer->start(&Form1::opt64));
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     for (int t = 56; t < 64; ++t) {
-        const QRect caption = form.lbl[t]->geometry();
-        QVERIFY(caption.intersects(form.ImageObj[t]->geometry()));
-        QVERIFY(form.lbl[t]->isVisible()); // still where it was placed
+        const QRect caption = preview.lbl[t]->geometry();
+        QVERIFY(caption.intersects(preview.ImageObj[t]->geometry()));
+        QVERIFY(preview.lbl[t]->isVisible()); // still where it was placed
         QCOMPARE(state().TileState[t], 2);
         const QImage snapshot =
-            form.ImageObj[t]->picture().image().convertToFormat(QImage::Format_RGB32);
+            preview.ImageObj[t]->picture().image().convertToFormat(QImage::Format_RGB32);
         QImage plain(snapshot.size(), QImage::Format_RGB32);
         plain.fill(colour);
         QCOMPARE(snapshot, plain);
@@ -429,20 +437,21 @@ void TestSlideShow::namesShowAsTheyAre()
     testpictures::WriteBroken(path(broken));
     QVERIFY(m_viewer->start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     const QString caption = QStringLiteral("[1] ") + name;
     QCOMPARE(showntext::Of(form.lblAnfangenMit), caption);
 
-    form.cmdStart_Click();
-    QCOMPARE(showntext::Of(form.lbl[0]), caption);
+    preview.cmdStart_Click();
+    QCOMPARE(showntext::Of(preview.lbl[0]), caption);
     QCOMPARE(showntext::TitleOf(&form), caption);
     QCOMPARE(showntext::Of(form.lblAnfangenMit), QStringLiteral("[2] other.bmp"));
 
-    form.Timer1_Timer(); // other.bmp
+    preview.Timer1_Timer(); // other.bmp
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    form.Timer1_Timer(); // the broken file
+    preview.Timer1_Timer(); // the broken file
     const QString failure = QStringLiteral("[3] %1 - Laden - Fehler").arg(broken);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].shown, failure);
@@ -454,14 +463,15 @@ void TestSlideShow::emptyIntervalBecomesZero()
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
     QVERIFY(m_viewer->start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkStoppen->setChecked(false);
     form.txtInterval->setText(QString());
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     QCOMPARE(form.txtInterval->text(), QStringLiteral("0"));
-    QCOMPARE(form.slideShow().timer().interval(), 300);
-    QVERIFY(form.slideShow().timer().isEnabled());
-    QVERIFY(form.lblAngehalten->isHidden());
+    QCOMPARE(preview.slideShow().timer().interval(), 300);
+    QVERIFY(preview.slideShow().timer().isEnabled());
+    QVERIFY(preview.lblAngehalten->isHidden());
     QCOMPARE(QDir::currentPath(), QDir(m_viewer->folder()).canonicalPath());
     QVERIFY(state().PicturePath.endsWith(QLatin1Char('/')));
 }
@@ -470,15 +480,16 @@ void TestSlideShow::emptyListRefusesToStart()
 {
     QVERIFY(m_viewer->start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("ORBEL Picture Viewer"));
     QCOMPARE(answerer.seen()[0].text, QStringLiteral("No file in the list"));
     QVERIFY(form.cmdStart->isVisible()); // still the settings view
-    QVERIFY(!form.slideShow().timer().isEnabled());
+    QVERIFY(!preview.slideShow().timer().isEnabled());
 }
 
 void TestSlideShow::vanishedFolderRefusesToStart()
@@ -486,19 +497,20 @@ void TestSlideShow::vanishedFolderRefusesToStart()
     testpictures::Write(path(QStringLiteral("a.bmp")), QSize(40, 30));
     QVERIFY(m_viewer->start());
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     QCOMPARE(form.File1->listCount(), 1);
     QVERIFY(QDir(m_viewer->folder()).removeRecursively());
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].text,
              QStringLiteral("Cannot open the folder \"%1/\".").arg(m_viewer->folder()));
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("Viewer"));
     QVERIFY(form.cmdStart->isVisible()); // back in the settings view
-    QVERIFY(!form.ImageObj[0]->isVisible());
-    QVERIFY(!form.slideShow().timer().isEnabled());
+    QVERIFY(!preview.ImageObj[0]->isVisible());
+    QVERIFY(!preview.slideShow().timer().isEnabled());
     QCOMPARE(state().TileState[0], 0);
 }
 
@@ -516,47 +528,48 @@ void TestSlideShow::keyDuringFill()
         testpictures::Write(path(QLatin1String(name)), QSize(40, 30));
     QVERIFY(m_viewer->start(&Form1::optSechzehn));
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkStoppen->setChecked(false);
     form.txtInterval->setText(QString());
     const int normalCellWidth =
         platform::TwipsToPixelsX(platform::GeometryTwips(&form).width() / 4);
 
     // The key arrives while tile 2 is being shown.
-    KeyOnShow press(form.ImageObj[2], &form, Qt::Key(key));
-    form.cmdStart_Click();
+    KeyOnShow press(preview.ImageObj[2], &form, Qt::Key(key));
+    preview.cmdStart_Click();
 
-    QVERIFY(!form.slideShow().tickBusy());
+    QVERIFY(!preview.slideShow().tickBusy());
     if (key == Qt::Key_Escape) {
         // Tile 2 was finished, then the tick ended; the settings view is back.
-        QVERIFY(form.slideShow().leaveRequested());
-        QCOMPARE(form.slideShow().nextTile(), 3);
+        QVERIFY(preview.slideShow().leaveRequested());
+        QCOMPARE(preview.slideShow().nextTile(), 3);
         QCOMPARE(state().TileState[2], 2);
         QCOMPARE(form.File1->listIndex(), 0);
         QVERIFY(form.cmdStart->isVisible());
-        for (const platform::ImageControl* tile : form.ImageObj)
+        for (const platform::ImageControl* tile : preview.ImageObj)
             QVERIFY(!tile->isVisible());
         // Ticks still come at the interval but load nothing.
-        QSignalSpy ticks(&form.slideShow().timer(), &platform::Timer::timeout);
+        QSignalSpy ticks(&preview.slideShow().timer(), &platform::Timer::timeout);
         QVERIFY(ticks.wait());
-        QCOMPARE(form.slideShow().nextTile(), 3);
+        QCOMPARE(preview.slideShow().nextTile(), 3);
         QCOMPARE(form.File1->listIndex(), 0);
-        QVERIFY(!form.slideShow().tickBusy());
+        QVERIFY(!preview.slideShow().tickBusy());
         return;
     }
     // Space made the window full screen and emptied the grid; the fill went on
     // with the new cells, and tiles 0 to 2 wait for the next round.
     QVERIFY(form.isMaximized());
-    QVERIFY(platform::TwipsToPixelsX(form.slideShow().tileWidth()) > normalCellWidth);
-    QCOMPARE(form.slideShow().tileWidth(),
+    QVERIFY(platform::TwipsToPixelsX(preview.slideShow().tileWidth()) > normalCellWidth);
+    QCOMPARE(preview.slideShow().tileWidth(),
              int(platform::RoundHalfEven(platform::GeometryTwips(&form).width() / 4)));
-    QVERIFY(form.slideShow().gridFilledOnce());
+    QVERIFY(preview.slideShow().gridFilledOnce());
     for (int t = 0; t < 16; ++t)
-        QCOMPARE(form.ImageObj[t]->isVisible(), t > 2);
-    const QRect lastCell(3 * platform::TwipsToPixelsX(form.slideShow().tileWidth()),
-                         3 * platform::TwipsToPixelsY(form.slideShow().tileHeight()),
-                         platform::TwipsToPixelsX(form.slideShow().tileWidth()),
-                         platform::TwipsToPixelsY(form.slideShow().tileHeight()));
-    QVERIFY(lastCell.contains(form.ImageObj[15]->geometry()));
+        QCOMPARE(preview.ImageObj[t]->isVisible(), t > 2);
+    const QRect lastCell(3 * platform::TwipsToPixelsX(preview.slideShow().tileWidth()),
+                         3 * platform::TwipsToPixelsY(preview.slideShow().tileHeight()),
+                         platform::TwipsToPixelsX(preview.slideShow().tileWidth()),
+                         platform::TwipsToPixelsY(preview.slideShow().tileHeight()));
+    QVERIFY(lastCell.contains(preview.ImageObj[15]->geometry()));
 }
 
 // A photo in a wider colour space than the screen's shows its colours
@@ -571,13 +584,14 @@ void TestSlideShow::wideColoursShownInSrgb()
     QVERIFY(wide.save(path(QStringLiteral("wide.jpg")), "JPEG", 95));
     QVERIFY(m_viewer->start(&Form1::optVier));
     Form1& form = m_viewer->form1();
+    preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.chkBilderrahmen->setChecked(false);
-    form.cmdStart_Click();
+    preview.cmdStart_Click();
 
     QCOMPARE(state().TileState[0], 2);
-    const QImage shown = form.ImageObj[0]->picture().image();
+    const QImage shown = preview.ImageObj[0]->picture().image();
     const QRgb pixel = shown.pixel(shown.width() / 2, shown.height() / 2);
     const QRgb expected = proPhoto.transformationToColorSpace(QColorSpace::SRgb).map(stored.rgb());
     QVERIFY2(qAbs(qRed(pixel) - qRed(expected)) <= 8 &&

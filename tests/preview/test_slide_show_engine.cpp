@@ -1,4 +1,3 @@
-#include "app/module1.h"
 #include "platform/timer.h"
 #include "preview/slide_show_engine.h"
 
@@ -78,17 +77,21 @@ private slots:
 private:
     void launch(int tilesPerSide);
 
-    Module1 m_state;
+    // The time control's state, as the viewing state keeps it.
+    int m_timeControlOn = 0;
+    int m_savedTimeControl = 0;
     RecordingWindow* m_window = nullptr;
     std::unique_ptr<preview::SlideShowEngine> m_engine;
 };
 
 void TestSlideShowEngine::init()
 {
-    m_state = Module1();
+    m_timeControlOn = 0;
+    m_savedTimeControl = 0;
     auto window = std::make_unique<RecordingWindow>();
     m_window = window.get();
-    m_engine = std::make_unique<preview::SlideShowEngine>(m_state, std::move(window));
+    m_engine = std::make_unique<preview::SlideShowEngine>(
+        preview::TimeControl{m_timeControlOn, m_savedTimeControl}, std::move(window));
     m_window->engine = m_engine.get();
 }
 
@@ -110,7 +113,7 @@ void TestSlideShowEngine::firstFillRunsToTheLastTile_data()
 void TestSlideShowEngine::firstFillRunsToTheLastTile()
 {
     QFETCH(int, timeControlOn);
-    m_state.TimeControlOn = timeControlOn;
+    m_timeControlOn = timeControlOn;
     launch(2);
     QVERIFY(!m_engine->paused());
 
@@ -133,7 +136,7 @@ void TestSlideShowEngine::firstFillRunsToTheLastTile()
 
 void TestSlideShowEngine::oneTilePerTickOnceFilled()
 {
-    m_state.TimeControlOn = 1;
+    m_timeControlOn = 1;
     launch(1);
     m_engine->tick();
     m_engine->tick();
@@ -144,21 +147,21 @@ void TestSlideShowEngine::oneTilePerTickOnceFilled()
 
 void TestSlideShowEngine::stopAtTheFirstFileEndsTheFill()
 {
-    m_state.TimeControlOn = 1;
+    m_timeControlOn = 1;
     m_window->stopAtFirstFile = true;
     launch(4);
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 3);
     QVERIFY(!m_engine->gridFilledOnce());
     QVERIFY(m_engine->paused());
-    QCOMPARE(m_state.TimeControlOn, 0);
-    QCOMPARE(m_state.SavedTimeControl, 1);
+    QCOMPARE(m_timeControlOn, 0);
+    QCOMPARE(m_savedTimeControl, 1);
     QVERIFY(!m_engine->timer().isEnabled());
 }
 
 void TestSlideShowEngine::roundOfFailuresStops()
 {
-    m_state.TimeControlOn = 1;
+    m_timeControlOn = 1;
     m_window->failingFiles = {0, 1, 2};
     launch(2);
     m_engine->tick();
@@ -179,7 +182,7 @@ void TestSlideShowEngine::tickDuringATickReturns()
 
 void TestSlideShowEngine::stopDuringFillEndsAfterThePicture()
 {
-    m_state.TimeControlOn = 1;
+    m_timeControlOn = 1;
     launch(4);
     m_window->whileShowing = [this](int tile) {
         if (tile == 5)
@@ -196,14 +199,14 @@ void TestSlideShowEngine::stopDuringFillEndsAfterThePicture()
     QCOMPARE(m_window->shown.size(), 7);
     m_engine->requestStart();
     QVERIFY(!m_engine->paused());
-    QCOMPARE(m_state.SavedTimeControl, 0);
+    QCOMPARE(m_savedTimeControl, 0);
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 16); // the rest of the fill
 }
 
 void TestSlideShowEngine::leaveFinishesThePictureAndQuietsLaterTicks()
 {
-    m_state.TimeControlOn = 1;
+    m_timeControlOn = 1;
     launch(4);
     m_window->whileShowing = [this](int tile) {
         if (tile == 2)

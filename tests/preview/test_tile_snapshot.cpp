@@ -63,9 +63,10 @@ void TestTileSnapshot::snapshotHoldsTheTilesPixels()
     QVERIFY(viewer.isValid());
     QVERIFY(viewer.start());
     Form1& form = viewer.form1();
+    preview::Preview& preview = viewer.preview();
     form.chkBilderrahmen->setChecked(framed);
 
-    platform::ImageControl* image = form.ImageObj[5];
+    platform::ImageControl* image = preview.ImageObj[5];
     image->setBorderStyle(framed ? 1 : 0);
     image->setPicture(platform::Picture(pattern(pictureSize)));
     if (tile.isEmpty()) {
@@ -80,7 +81,7 @@ void TestTileSnapshot::snapshotHoldsTheTilesPixels()
     const QImage shown = rgb(image->grab().toImage());
     const QRect inner = framed ? image->rect().adjusted(1, 1, -1, -1) : image->rect();
 
-    form.KopieSetzen(5);
+    preview.KopieSetzen(5);
 
     const QImage snapshot = rgb(image->picture().image());
     QCOMPARE(snapshot.size(), snapshotSize);

@@ -35,6 +35,7 @@ public:
     // The program, made in the folder on first use, its windows not loaded.
     Program& program();
     Form1& form1() { return program().form1; }
+    preview::Preview& preview() { return program().preview; }
     Module1& state() { return program().module1; }
 
     // Loads the main window, as the program's start does.

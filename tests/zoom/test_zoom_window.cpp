@@ -73,6 +73,7 @@ private slots:
 private:
     Program& program() { return m_viewer->program(); }
     Form1& form1() { return m_viewer->form1(); }
+    preview::Preview& preview() { return m_viewer->preview(); }
     Form2& form2() { return program().form2; }
     platform::ImageControl* image() { return form2().Image1; }
     QString writeFile(const QString& name, QSize size = QSize(60, 40));
@@ -88,8 +89,8 @@ void TestZoomWindow::init()
     m_viewer = std::make_unique<ViewerFixture>();
     QVERIFY(m_viewer->isValid());
     m_viewer->load();
-    form1().Elemente(false);
-    form1().slideShow().launch(1);
+    preview().Elemente(false);
+    preview().slideShow().launch(1);
     QVERIFY(QTest::qWaitForWindowActive(&form1()));
 }
 
@@ -106,15 +107,15 @@ QString TestZoomWindow::writeFile(const QString& name, QSize size)
 void TestZoomWindow::fillTile(int index, const platform::Picture& picture, const QString& caption,
                               int state)
 {
-    form1().ImageObj[index]->setPicture(picture);
-    form1().ImageObj[index]->show();
-    form1().lbl[index]->setText(caption);
+    preview().ImageObj[index]->setPicture(picture);
+    preview().ImageObj[index]->show();
+    preview().lbl[index]->setText(caption);
     program().module1.TileState[index] = state;
 }
 
 bool TestZoomWindow::openZoom(int index)
 {
-    form1().VergroesserungsFormLaden(index);
+    preview().VergroesserungsFormLaden(index);
     return QTest::qWaitForWindowActive(&form2()) &&
            QTest::qWaitFor([this] { return image()->isVisible(); });
 }
@@ -151,8 +152,8 @@ void TestZoomWindow::showsTheTilesPictureOrReadsItsFile()
     const platform::Picture tilePicture = filledPicture(tilePixels, kTileColour, QSize(60, 40));
     fillTile(0, tilePicture, QStringLiteral("[3] a b.png"), state);
     if (!maximised)
-        form1().Normalbild();
-    form1().KeyProc('q');
+        preview().Normalbild();
+    preview().KeyProc('q');
 
     QVERIFY(openZoom(0));
     const platform::Picture& shown = image()->picture();
@@ -172,7 +173,7 @@ void TestZoomWindow::showsTheTilesPictureOrReadsItsFile()
     QCOMPARE(form2().palette().color(QPalette::Window), QColor(128, 128, 128));
     // The slide show pauses while the window is open.
     QCOMPARE(program().module1.TimeControlOn, 0);
-    QVERIFY(!form1().slideShow().timer().isEnabled());
+    QVERIFY(!preview().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::captionWithoutNameOpensNothing_data()
@@ -187,13 +188,13 @@ void TestZoomWindow::captionWithoutNameOpensNothing()
     QFETCH(QString, caption);
     writeFile(QStringLiteral("a.png"));
     fillTile(0, filledPicture(QSize(60, 40), kTileColour), caption, 2);
-    form1().KeyProc('q'); // running, and the latest request found it stopped
+    preview().KeyProc('q'); // running, and the latest request found it stopped
 
-    form1().VergroesserungsFormLaden(0);
+    preview().VergroesserungsFormLaden(0);
     QVERIFY(!form2().isVisible());
     QCOMPARE(program().module1.TimeControlOn, 1);
     QCOMPARE(program().module1.SavedTimeControl, 0);
-    QVERIFY(form1().slideShow().timer().isEnabled());
+    QVERIFY(preview().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::unreadableFileIsReportedAndOpensNothing_data()
@@ -211,11 +212,11 @@ void TestZoomWindow::unreadableFileIsReportedAndOpensNothing()
     if (!fileContent.isEmpty())
         testfiles::WriteFile(m_viewer->path(QStringLiteral("gone.png")), fileContent.toLatin1());
     fillTile(0, filledPicture(QSize(60, 40), kTileColour), QStringLiteral("[1] gone.png"), 2);
-    form1().KeyProc(running ? 'q' : 's');
+    preview().KeyProc(running ? 'q' : 's');
 
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    form1().VergroesserungsFormLaden(0);
+    preview().VergroesserungsFormLaden(0);
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().text, QStringLiteral("gone.png error"));
@@ -223,14 +224,14 @@ void TestZoomWindow::unreadableFileIsReportedAndOpensNothing()
     QVERIFY(!form2().isVisible());
     QVERIFY(!form2().isLoaded());
     QCOMPARE(program().module1.TimeControlOn, running ? 1 : 0);
-    QCOMPARE(form1().slideShow().timer().isEnabled(), running);
+    QCOMPARE(preview().slideShow().timer().isEnabled(), running);
 }
 
 void TestZoomWindow::openingAgainWhileOpenKeepsOnePause()
 {
     fillTile(0, filledPicture(QSize(60, 40), kTileColour), QStringLiteral("[1] a.png"), 1);
     fillTile(1, filledPicture(QSize(80, 20), kTileColour), QStringLiteral("[2] b.png"), 1);
-    form1().KeyProc('q');
+    preview().KeyProc('q');
     QVERIFY(openZoom(0));
 
     // The main window brought to the front asks for another tile.
@@ -239,7 +240,7 @@ void TestZoomWindow::openingAgainWhileOpenKeepsOnePause()
     QCOMPARE(image()->widthTwips(), platform::PixelsToTwipsX(80));
     QTest::keyClick(&form2(), Qt::Key_Escape);
     QCOMPARE(program().module1.TimeControlOn, 1);
-    QVERIFY(form1().slideShow().timer().isEnabled());
+    QVERIFY(preview().slideShow().timer().isEnabled());
 }
 
 void TestZoomWindow::timeControlAfterClosing_data()
@@ -267,8 +268,8 @@ void TestZoomWindow::timeControlAfterClosing()
     QVERIFY(!form2().isVisible());
 
     QCOMPARE(program().module1.TimeControlOn, runsAfter ? 1 : 0);
-    QCOMPARE(form1().slideShow().timer().isEnabled(), runsAfter);
-    QCOMPARE(form1().lblAngehalten->isVisible(), !runsAfter);
+    QCOMPARE(preview().slideShow().timer().isEnabled(), runsAfter);
+    QCOMPARE(preview().lblAngehalten->isVisible(), !runsAfter);
     QTRY_VERIFY(form1().isActiveWindow()); // the preview takes the keys again
 }
 
