@@ -134,7 +134,7 @@ void TestDecodeAhead::decodedPictureOnlyForTheFileAsItIs()
         break;
     }
 
-    const platform::LoadResult loaded = ahead.load(kName, OneTile());
+    const platform::LoadResult loaded = *ahead.load(kName, OneTile());
     QCOMPARE(loaded.ok(), expected.isValid());
     if (!loaded.ok())
         return;
@@ -152,7 +152,7 @@ void TestDecodeAhead::failureIsTheOneAPlainLoadFinds()
     preview::DecodeAhead ahead;
     ahead.prefetch({kName}, OneTile());
     ahead.waitUntilIdle();
-    const platform::LoadResult loaded = ahead.load(kName, OneTile());
+    const platform::LoadResult loaded = *ahead.load(kName, OneTile());
     QVERIFY(!loaded.ok());
     QCOMPARE(loaded.error, plainError);
 }
@@ -166,7 +166,7 @@ void TestDecodeAhead::otherTargetIsReadAgain()
     ahead.prefetch({kName}, small);
     ahead.waitUntilIdle();
 
-    const platform::LoadResult loaded = ahead.load(kName, large);
+    const platform::LoadResult loaded = *ahead.load(kName, large);
     QVERIFY(loaded.ok());
     QCOMPARE(loaded.picture.image().size(), preview::DecodeSize(QSize(400, 300), large));
     QCOMPARE(loaded.picture.image().size(), QSize(180, 135)); // a tenth left as margin
@@ -183,8 +183,8 @@ void TestDecodeAhead::droppedWhileDecoding()
     ahead.prefetch(names, OneTile());
     ahead.clear();
     ahead.prefetch({names[2]}, OneTile()); // what a page key leaves wanted
-    QCOMPARE(ahead.load(names[2], OneTile()).picture.image().size(), QSize(800, 600));
-    QCOMPARE(ahead.load(names[0], OneTile()).picture.image().size(), QSize(800, 600));
+    QCOMPARE(ahead.load(names[2], OneTile())->picture.image().size(), QSize(800, 600));
+    QCOMPARE(ahead.load(names[0], OneTile())->picture.image().size(), QSize(800, 600));
 }
 
 QTEST_GUILESS_MAIN(TestDecodeAhead)
