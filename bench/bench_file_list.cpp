@@ -5,16 +5,29 @@
 //
 //   bench_file_list [COUNT...]   folders of these numbers of files, by default
 //                                1,000, 10,000 and 40,000
+//   bench_file_list start DIR    the program started in DIR (a folder of a
+//                                million files, say) as the user starts it:
+//                                the time until its window shows with the
+//                                list beside a bare readdir of the folder,
+//                                each keystroke in the pattern box, Enter,
+//                                and the process's peak memory
 
+#include "bench_process.h"
+#include "platform/files/file_name.h"
 #include "platform/widgets/file_list_box.h"
+#include "program/program.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <functional>
 #include <vector>
 
@@ -49,6 +62,68 @@ double MedianMilliseconds(const std::function<void()>& run)
     return times[times.size() / 2];
 }
 
+// Every entry of the folder read once, nothing kept: the floor of any listing.
+double ReaddirMilliseconds(const QString& folder)
+{
+    return bench::Milliseconds([&] {
+        DIR* stream = opendir(platform::FileNameBytes(folder).constData());
+        if (!stream)
+            qFatal("cannot read %s", qPrintable(folder));
+        long entries = 0;
+        while (readdir(stream))
+            ++entries;
+        closedir(stream);
+        if (entries == 0)
+            qFatal("no entries");
+    });
+}
+
+double ElapsedMilliseconds(const QElapsedTimer& clock)
+{
+    return clock.nsecsElapsed() / 1e6;
+}
+
+int StartIn(const QString& folder)
+{
+    const double readdirMs = ReaddirMilliseconds(folder);
+    const long baseKiB = bench::PeakMemoryKiB();
+    if (!QDir::setCurrent(folder))
+        qFatal("cannot enter %s", qPrintable(folder));
+    QElapsedTimer clock;
+    clock.start();
+    Program program;
+    Form1& form = program.form1;
+    form.Load();
+    if (!QTest::qWaitForWindowActive(&form))
+        qFatal("the window never became active");
+    QApplication::processEvents();
+    const double startMs = ElapsedMilliseconds(clock);
+    const long startKiB = bench::PeakMemoryKiB();
+
+    // The pattern typed over the default one, key by key, then applied.
+    QLineEdit* patternBox = form.cmbFileMuster->lineEdit();
+    patternBox->selectAll();
+    double slowestKeyMs = 0;
+    for (const QChar key : QStringLiteral("*.jpg")) {
+        clock.restart();
+        QTest::keyClick(patternBox, key.toLatin1());
+        QApplication::processEvents();
+        slowestKeyMs = std::max(slowestKeyMs, ElapsedMilliseconds(clock));
+    }
+    clock.restart();
+    QTest::keyClick(patternBox, Qt::Key_Return);
+    QApplication::processEvents();
+    const double enterMs = ElapsedMilliseconds(clock);
+    const int listed = form.File1->listCount();
+
+    std::printf(
+        "readdir %.0f ms; window with %d files %.0f ms (%.2fx), peak %ld MiB (%ld before)\n",
+        readdirMs, listed, startMs, startMs / readdirMs, startKiB / 1024, baseKiB / 1024);
+    std::printf("slowest keystroke %.1f ms; Enter %.0f ms (%.2fx); peak %ld MiB\n", slowestKeyMs,
+                enterMs, enterMs / readdirMs, bench::PeakMemoryKiB() / 1024);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -56,8 +131,12 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Viewer"));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("start"))
+        return StartIn(arguments[1]);
     QList<int> counts;
-    for (const QString& argument : QCoreApplication::arguments().mid(1))
+    for (const QString& argument : arguments)
         counts.append(argument.toInt());
     if (counts.isEmpty())
         counts = {1000, 10000, 40000};

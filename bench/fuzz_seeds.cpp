@@ -1,5 +1,6 @@
 #include "fuzz_seeds.h"
 
+#include "gif_builder.h"
 #include "icc_writer.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
@@ -85,6 +86,8 @@ QList<QByteArray> LoaderSeeds()
     seeds.append(LoaderInput("seed.ico", picturebytes::Ico(icons)));
     seeds.append(LoaderInput("seed.icns", picturebytes::Icns(icons)));
     seeds.append(LoaderInput("seed.gif", picturebytes::Gif({5, 3})));
+    for (const QByteArray& gif : GifSeeds())
+        seeds.append(LoaderInput("seed.gif", gif));
     seeds.append(LoaderInput("seed.tga", picturebytes::Tga({5, 3}, Qt::green)));
     seeds.append(LoaderInput("seed.bmp", picturebytes::TopDownBmp({5, 3}, Qt::blue, Qt::red)));
     seeds.append(
@@ -145,6 +148,37 @@ QList<QByteArray> WmfSeeds()
             .font(-30)
             .textOut({5, 5}, "Fuzz")
             .bitmap({10, 10, 80, 80}, {{qRgb(255, 0, 0), qRgb(0, 255, 0)}})
+            .bytes(),
+    };
+}
+
+QList<QByteArray> GifSeeds()
+{
+    const QList<QRgb> colours = {qRgb(250, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 240),
+                                 qRgb(255, 255, 255)};
+    const auto pattern = [](QSize size, int count) {
+        QList<uchar> indices;
+        quint32 seed = 7;
+        for (int i = 0; i < size.width() * size.height(); ++i) {
+            seed = seed * 1103515245 + 12345;
+            indices.append(uchar((i % 7 == 0 ? seed >> 16 : quint32(i / 5)) % quint32(count)));
+        }
+        return indices;
+    };
+    QList<QRgb> many;
+    for (int i = 0; i < 256; ++i)
+        many.append(qRgb(i, 255 - i, i * 3 % 256));
+    return {
+        GifBuilder({24, 16}, colours, 3).frame({{4, 2, 12, 9}, pattern({12, 9}, 4), {}, {}, false}).bytes(),
+        GifBuilder({20, 19}, colours)
+            .comment("seed")
+            .frame({{0, 0, 20, 19}, pattern({20, 19}, 4), {}, 1, true})
+            .frame({{1, 1, 5, 5}, pattern({5, 5}, 4), {}, {}, false})
+            .bytes(),
+        GifBuilder({9, 7}).frame({{0, 0, 9, 7}, pattern({9, 7}, 16), many.first(16), {}, false}).bytes(),
+        GifBuilder({90, 60}, many).frame({{0, 0, 90, 60}, pattern({90, 60}, 256), {}, {}, false}).bytes(),
+        GifBuilder({16000, 16000}, colours)
+            .frame({{8000, 8000, 3, 2}, pattern({3, 2}, 4), {}, {}, false})
             .bytes(),
     };
 }

@@ -24,6 +24,9 @@ QByteArray NameInput(qint32 listIndex, bool utf16, const QString& pattern, const
 QList<QByteArray> NameSeeds();
 
 QList<QByteArray> WmfSeeds();
+// GIFs: a frame on a larger screen, interlaced and transparent, with its own
+// colours, a table that fills and clears, and a vast screen.
+QList<QByteArray> GifSeeds();
 // PNGs of every colour type and depth Qt's writer makes.
 QList<QByteArray> PngSeeds();
 // Names with bytes that are and are not UTF-8.

@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     const bool written = WriteAll(root + "/fuzz_loader", loader) &&
                          WriteAll(root + "/fuzz_names", fuzzseeds::NameSeeds()) &&
                          WriteAll(root + "/fuzz_wmf", fuzzseeds::WmfSeeds()) &&
+                         WriteAll(root + "/fuzz_gif", fuzzseeds::GifSeeds()) &&
                          WriteAll(root + "/fuzz_png", fuzzseeds::PngSeeds()) &&
                          WriteAll(root + "/fuzz_file_name", fuzzseeds::FileNameSeeds()) &&
                          WriteAll(root + "/fuzz_mount_table", fuzzseeds::MountTableSeeds()) &&

@@ -3,9 +3,16 @@
 #include "platform/files/file_name.h"
 #include "platform/files/posix_file.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <semaphore>
+#include <thread>
 
 namespace preview {
 
@@ -73,10 +80,50 @@ QSize DecodeSize(QSize ownPixels, const DecodeTarget& target)
     return target.scale.devicePixelsFor({shown.width, shown.height});
 }
 
+// The memory of pictures the tiles let go of, and the cores decoding may
+// use; shared by the jobs, so that a worker still decoding when its
+// DecodeAhead is gone finds them.
+struct DecodeAhead::Workers
+{
+    explicit Workers(int cores) : free(std::clamp(cores, 1, MaxCores)) {}
+
+    // Runs work on a thread of its own once a core is free; the thread is
+    // never joined, and keeps the workers alive while it runs.
+    static void Start(const std::shared_ptr<Workers>& workers, std::function<void()> work)
+    {
+        {
+            const std::lock_guard lock(workers->mutex);
+            ++workers->running;
+        }
+        std::thread([workers, work = std::move(work)] {
+            workers->free.acquire();
+            work();
+            workers->free.release();
+            const std::lock_guard lock(workers->mutex);
+            if (--workers->running == 0)
+                workers->idle.notify_all();
+        }).detach();
+    }
+
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return running == 0; });
+    }
+
+    static constexpr int MaxCores = 64;
+    // At most one block waits.
+    const platform::PixelBuffers buffers{1};
+    std::counting_semaphore<MaxCores> free;
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+};
+
 struct DecodeAhead::Job
 {
-    Job(const QString& name, const DecodeTarget& forTarget, const platform::PixelBuffers& buffers)
-        : fileName(name), target(forTarget), buffers(buffers)
+    Job(const QString& name, const DecodeTarget& forTarget, std::shared_ptr<Workers> workers)
+        : fileName(name), target(forTarget), workers(std::move(workers))
     {
     }
 
@@ -84,39 +131,50 @@ struct DecodeAhead::Job
     {
         Decoded result;
         if (!dropped)
-            result = Read(fileName, target, buffers);
+            result = Read(fileName, target, workers->buffers);
         const std::lock_guard lock(mutex);
         decoded = std::move(result);
         done = true;
-        finished.notify_all();
+        if (wake)
+            wake();
     }
 
-    const Decoded& wait()
+    // Lets events run until the job is done or dropped; false when dropped.
+    bool waitWithEventsRunning()
     {
-        std::unique_lock lock(mutex);
-        finished.wait(lock, [this] { return done; });
-        return decoded;
+        QAbstractEventDispatcher* const dispatcher = QAbstractEventDispatcher::instance();
+        {
+            const std::lock_guard lock(mutex);
+            wake = [dispatcher] { dispatcher->wakeUp(); };
+        }
+        for (;;) {
+            {
+                const std::lock_guard lock(mutex);
+                if (done || dropped) {
+                    wake = nullptr;
+                    return done && !dropped;
+                }
+            }
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
 
     const QString fileName;
     const DecodeTarget target;
-    const platform::PixelBuffers& buffers;
+    const std::shared_ptr<Workers> workers;
     std::atomic<bool> dropped = false; // nobody wants it any more
     std::mutex mutex;
-    std::condition_variable finished;
+    std::function<void()> wake; // while the user-interface thread waits for it
     bool done = false;
     Decoded decoded;
 };
 
-DecodeAhead::DecodeAhead()
-{
-    m_workers.setMaxThreadCount(QThread::idealThreadCount());
-}
+DecodeAhead::DecodeAhead() : m_workers(std::make_shared<Workers>(QThread::idealThreadCount())) {}
 
+// Workers still decoding are left to it: they hold what they need.
 DecodeAhead::~DecodeAhead()
 {
     clear();
-    waitUntilIdle();
 }
 
 void DecodeAhead::prefetch(const QStringList& fileNames, const DecodeTarget& target)
@@ -138,36 +196,50 @@ void DecodeAhead::prefetch(const QStringList& fileNames, const DecodeTarget& tar
             break;
         if (m_jobs.contains(fileName))
             continue;
-        const auto job = std::make_shared<Job>(fileName, target, m_buffers);
+        const auto job = std::make_shared<Job>(fileName, target, m_workers);
         m_jobs.insert(fileName, job);
-        m_workers.start([job] { job->run(); });
+        Workers::Start(m_workers, [job] { job->run(); });
     }
 }
 
-platform::LoadResult DecodeAhead::load(const QString& fileName, const DecodeTarget& target)
+std::optional<platform::LoadResult> DecodeAhead::load(const QString& fileName,
+                                                      const DecodeTarget& target)
 {
-    const auto ahead = m_jobs.find(fileName);
-    if (ahead != m_jobs.end() && (*ahead)->target == target) {
-        const std::shared_ptr<Job> job = *ahead;
-        m_jobs.erase(ahead);
-        const Decoded& decoded = job->wait();
-        if (StillApplies(decoded, fileName))
-            return decoded.loaded;
+    std::shared_ptr<Job> job = m_jobs.value(fileName);
+    if (job && job->target == target) {
+        if (!job->waitWithEventsRunning())
+            return std::nullopt;
+        m_jobs.remove(fileName);
+        if (StillApplies(job->decoded, fileName))
+            return job->decoded.loaded;
+    } else if (job) {
+        job->dropped = true;
     }
-    return Read(fileName, target, m_buffers).loaded;
+    // Read afresh, on a worker too.
+    job = std::make_shared<Job>(fileName, target, m_workers);
+    m_jobs.insert(fileName, job);
+    Workers::Start(m_workers, [job] { job->run(); });
+    if (!job->waitWithEventsRunning())
+        return std::nullopt;
+    m_jobs.remove(fileName);
+    return job->decoded.loaded;
 }
 
 void DecodeAhead::clear()
 {
-    for (const std::shared_ptr<Job>& job : std::as_const(m_jobs))
+    for (const std::shared_ptr<Job>& job : std::as_const(m_jobs)) {
         job->dropped = true;
+        const std::lock_guard lock(job->mutex);
+        if (job->wake)
+            job->wake();
+    }
     m_jobs.clear();
-    m_buffers.freeSpares();
+    m_workers->buffers.freeSpares();
 }
 
 void DecodeAhead::waitUntilIdle()
 {
-    m_workers.waitForDone();
+    m_workers->waitUntilIdle();
 }
 
 } // namespace preview

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/widgets/image_control.h"
 #include "platform/pictures/picture_loader.h"
 #include "platform/pictures/pixel_buffers.h"
+#include "platform/widgets/image_control.h"
 #include "preview/fitting.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <memory>
+#include <optional>
 
 namespace preview {
 
@@ -36,16 +36,21 @@ ShownSize FitIntoCell(QSize ownPixels, const DecodeTarget& target);
 QSize DecodeSize(QSize ownPixels, const DecodeTarget& target);
 
 // Decodes the files the slide show is about to load on worker threads (as
-// many as the machine has cores), while the user-interface thread places, captions and
-// snapshots the ones before. What it decoded is used only for the same file,
-// unchanged on disk, and the same target; everything else is read afresh, so
-// a picture shows exactly as a plain load would show it, failures included.
-// Workers only read files; they never touch a widget.
+// many at once as the machine has cores), while the user-interface thread
+// places, captions and snapshots the ones before. What it decoded is used
+// only for the same file, unchanged on disk, and the same target; everything
+// else is read afresh, so a picture shows exactly as a plain load would show
+// it, failures included. Workers only read files; they never touch a widget.
+//
+// The user-interface thread never decodes and never blocks on a worker: it
+// waits for a picture with its events running, and a worker busy in a
+// decoder is never waited for, not even by the destructor; what it decodes
+// for nobody is freed as it arrives.
 class DecodeAhead
 {
 public:
     DecodeAhead();
-    ~DecodeAhead(); // waits for the pictures being decoded
+    ~DecodeAhead();
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
@@ -53,9 +58,10 @@ public:
     // target, dropping what was decoded or asked for any other file or target.
     // At most maxAhead() pictures are held or being decoded.
     void prefetch(const QStringList& fileNames, const DecodeTarget& target);
-    // The picture of this file for the target: the one decoded ahead, waiting
-    // for it if it is on its way, when it still applies; else read now.
-    platform::LoadResult load(const QString& fileName, const DecodeTarget& target);
+    // The picture of this file for the target: the one decoded ahead when it
+    // still applies, else one decoded now on a worker. Pending events run
+    // while it is on its way; nothing when clear() dropped it meanwhile.
+    std::optional<platform::LoadResult> load(const QString& fileName, const DecodeTarget& target);
     // Drops everything; what is being decoded is thrown away when done.
     void clear();
     // Waits until no picture is being decoded.
@@ -66,11 +72,9 @@ public:
 
 private:
     struct Job;
+    struct Workers;
 
-    // The memory of pictures the tiles let go of, for the next ones; at
-    // most one block waits.
-    const platform::PixelBuffers m_buffers{1};
-    QThreadPool m_workers;
+    std::shared_ptr<Workers> m_workers; // shared with the jobs, which may outlive this
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     DecodeTarget m_target;
 };

@@ -1,21 +1,20 @@
-#include "preview/preview.h"
-
 #include "app/form1.h"
 #include "app/module1.h"
+#include "platform/files/folder_reading.h"
+#include "platform/pictures/picture_loader.h"
+#include "platform/units.h"
 #include "platform/widgets/auto_size_label.h"
 #include "platform/widgets/drive_list_box.h"
 #include "platform/widgets/file_caption.h"
 #include "platform/widgets/file_list_box.h"
-#include "platform/files/folder_reading.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/masked_edit.h"
 #include "platform/widgets/message_box.h"
-#include "platform/pictures/picture_loader.h"
-#include "platform/units.h"
 #include "platform/widgets/window_title.h"
 #include "preview/decode_ahead.h"
 #include "preview/fitting.h"
+#include "preview/preview.h"
 #include "preview/slide_show_engine.h"
 
 #include <QCheckBox>
@@ -50,7 +49,7 @@ void placeInTile(Preview& preview, int t, const platform::Picture& picture,
     const QSizeF size = shown.stretch ? QSizeF(shown.width, shown.height)
                                       : tile->ownSizeTwips(picture.image().size());
     const QPointF at = CentreInCell(t, engine.tilesPerSide(), engine.tileWidth(),
-                                             engine.tileHeight(), size.width(), size.height());
+                                    engine.tileHeight(), size.width(), size.height());
     tile->moveTwips(at.x(), at.y(), size.width(), size.height());
     tile->bringToFront();
 }
@@ -106,12 +105,22 @@ public:
         const QString shownCaption = platform::ShownFileName(caption);
         form.setWindowTitle(
             platform::LiteralWindowTitle(shownCaption + QStringLiteral(" - Laden")));
+        // Events run while the picture is decoded: new cells (the full-screen
+        // toggle) want it decoded again for them, and leaving drops it with
+        // the tile, its caption and the list's place untouched.
+        DecodeTarget target;
+        std::optional<platform::LoadResult> decoded;
+        do {
+            target = targetOf(m_preview, form, t);
+            m_ahead.prefetch(filesFrom(files->listIndex(), target), target);
+            decoded = m_ahead.load(m_state.CurrentFileName, target);
+        } while (decoded && !(targetOf(m_preview, form, t) == target));
+        if (!decoded)
+            return false;
+        const platform::LoadResult& loaded = *decoded;
         platform::ImageControl* tile = m_preview.ImageObj[t];
         tile->hide();
         tile->setStretch(false);
-        const DecodeTarget target = targetOf(m_preview, form, t);
-        m_ahead.prefetch(filesFrom(files->listIndex(), target), target);
-        const platform::LoadResult loaded = m_ahead.load(m_state.CurrentFileName, target);
         if (loaded.ok())
             placeInTile(m_preview, t, loaded.picture, target);
         // The files after this one are decoded while it is shown until the

@@ -7,8 +7,8 @@
 
 namespace preview {
 
-SlideShowEngine::SlideShowEngine(TimeControl timeControl,
-                                 std::unique_ptr<SlideShowWindow> window, QObject* parent)
+SlideShowEngine::SlideShowEngine(TimeControl timeControl, std::unique_ptr<SlideShowWindow> window,
+                                 QObject* parent)
     : QObject(parent), m_timeControl(timeControl), m_window(std::move(window)),
       m_timer(new platform::Timer(this))
 {
@@ -57,6 +57,8 @@ void SlideShowEngine::tick()
                 m_gridFilledOnce = true;
             }
             loadNextNow = !m_gridFilledOnce;
+        } else if (m_leaveRequested) {
+            break; // left while the picture was decoded: it is dropped
         } else {
             ++failuresInARow;
             loadNextNow = true;

@@ -22,9 +22,11 @@ public:
     // Files in the list the pictures are taken from.
     virtual int fileCount() const = 0;
     // Loads the file the list designates into the tile, fitted, centred and
-    // captioned, and lets pending events run once it shows. False, once the
-    // user has been told, when the file cannot be shown; the tile is then
-    // left hidden with what it held.
+    // captioned, and lets pending events run while it is decoded and once it
+    // shows. False, once the user has been told, when the file cannot be
+    // shown; the tile is then left hidden with what it held. False too,
+    // without a word and with nothing changed, when leave() came while the
+    // picture was decoded.
     virtual bool showPicture(int tile) = 0;
     // Moves the list's selection to the next file, the first after the last.
     // True when it is now at the first file.
@@ -54,15 +56,18 @@ struct TimeControl
 // picture after picture until the grid is full, then one picture per tick of
 // its timer while the time control runs. Lengths are in twips.
 //
-// Re-entrancy. A tick lets pending events run before each picture, once
-// the picture shows and at its end, and inside every message box it asks;
-// handlers then run in the middle of the tick:
+// Re-entrancy. A tick lets pending events run before each picture, while
+// the picture is decoded, once it shows and at its end, and inside every
+// message box it asks; handlers then run in the middle of the tick:
 // - A second tick (the timer, a page key) returns at once while one runs.
 // - The stop request ends a fill after the current picture; the start
 //   request lets it go on.
-// - leave() makes the running tick finish the current picture and end; later
-//   ticks do nothing until the next launch.
-// - New cells (the full-screen toggle) apply to the rest of a running fill.
+// - leave() makes the running tick end: a picture still being decoded is
+//   dropped, the next tile and the list's place staying as they were; one
+//   that shows already is finished. Later ticks do nothing until the next
+//   launch.
+// - New cells (the full-screen toggle) apply to the rest of a running fill,
+//   and to a picture still being decoded, which is decoded again for them.
 // - A window-state change waits for the window manager and lets events run
 //   too; holdTicks() keeps ticks out for that time, as the cells they would
 //   use are about to change.

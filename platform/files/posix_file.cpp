@@ -44,7 +44,9 @@ bool Unchanged(const struct stat& before, const struct stat& after)
 {
     return SameFile(before, after) && before.st_size == after.st_size &&
            before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
-           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec &&
+           before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+           before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
 }
 
 bool WriteAll(int fd, QByteArrayView bytes)

@@ -18,7 +18,10 @@ int OpenRegularFile(const QString& fileName, struct stat* info, QString* error);
 
 // The same file: device and inode agree.
 bool SameFile(const struct stat& first, const struct stat& second);
-// The same file, unchanged: device, inode, size and modification time agree.
+// The same file, unchanged: device, inode, size, modification time and change
+// time agree. The change time catches a file rewritten in place with its
+// modification time put back (as `cp -p` or `touch -r` do), which nobody can
+// set back.
 bool Unchanged(const struct stat& before, const struct stat& after);
 
 // Writes all of bytes, going on after partial writes; false on any error.

@@ -2,6 +2,7 @@
 
 #include "formats/colour/colour_profile.h"
 #include "formats/colour/embedded_profile.h"
+#include "formats/gif/gif_handler.h"
 #include "formats/jpeg/cmyk_jpeg_handler.h"
 #include "platform/pictures/largest_icon.h"
 #include "platform/files/posix_file.h"
@@ -10,7 +11,6 @@
 
 #include <QColorSpace>
 #include <QFileInfo>
-#include <QtEndian>
 #include <QtPlugin>
 #include <cstdlib>
 #include <unistd.h>
@@ -23,6 +23,7 @@ Q_IMPORT_PLUGIN(HeifPlugin)
 Q_IMPORT_PLUGIN(JxlPlugin)
 Q_IMPORT_PLUGIN(RawPlugin)
 Q_IMPORT_PLUGIN(CmykJpegPlugin)
+Q_IMPORT_PLUGIN(GifPlugin)
 
 namespace platform {
 
@@ -43,10 +44,14 @@ bool FitsAllocationLimit(QSize size)
 
 // The program's own readers of files that Qt's readers would take by their
 // name or first bytes and show wrongly: camera raw files begin like a TIFF
-// (Qt's reader would show the small preview they carry), and Qt's JPEG
-// reader cannot apply the profile of a CMYK JPEG. Empty for other files.
+// (Qt's reader would show the small preview they carry), Qt's JPEG
+// reader cannot apply the profile of a CMYK JPEG, and Qt's GIF reader
+// composes a GIF's whole logical screen, however large, before a tile's
+// picture is shrunk from it. Empty for other files.
 QByteArray OwnFormatByContent(QFile& file)
 {
+    if (gif::GifHandler::canRead(&file))
+        return "gifscreen";
     if (raw::RawHandler::canRead(&file))
         return "raw";
     if (jpeg::CmykJpegHandler::canRead(&file))
@@ -77,20 +82,6 @@ const bool JpegWorkingMemoryBounded = [] {
     return qputenv("JPEGMEM", QByteArray::number(bytes / 1000)); // in thousands of bytes
 }();
 
-// Qt decodes a GIF onto its logical screen, which may be far larger than
-// the first frame, whose size its reader reports. Read from the header;
-// invalid for other formats and for a screen of no size, where the reader's
-// own answer holds.
-QSize GifScreenSize(const QByteArray& format, QIODevice& device)
-{
-    const QByteArray header = device.peek(10);
-    if (format != "gif" || header.size() < 10)
-        return {};
-    const QSize screen(qFromLittleEndian<quint16>(header.constData() + 6),
-                       qFromLittleEndian<quint16>(header.constData() + 8));
-    return screen.isEmpty() ? QSize() : screen;
-}
-
 } // namespace
 
 PictureReader::PictureReader(const QString& fileName)
@@ -105,8 +96,7 @@ PictureReader::PictureReader(const QString& fileName)
     if (!screenDrawing())
         return;
     JumpToLargestIcon(m_reader);
-    const QSize screen = GifScreenSize(m_reader.format(), m_file);
-    const QSize headerSize = screen.isValid() ? screen : SizeBeforeDecoding(m_reader);
+    const QSize headerSize = SizeBeforeDecoding(m_reader);
     if (IsUnknownSize(headerSize)) {
         // A reader that learns the size only by decoding (Qt's animation
         // reader) could take any amount of memory on the way.
@@ -146,6 +136,9 @@ bool PictureReader::chooseFormat(const QString& fileName)
 {
     const QByteArray ownFormat = OwnFormatByContent(m_file);
     if (!ownFormat.isEmpty()) {
+        // By its key alone: Qt's GIF plug-in claims a GIF whatever format
+        // it is asked for.
+        m_reader.setAutoDetectImageFormat(false);
         m_reader.setFormat(ownFormat);
         m_reader.setDevice(&m_file);
         return m_reader.canRead();

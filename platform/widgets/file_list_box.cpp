@@ -1,7 +1,6 @@
 #include "platform/widgets/file_list_box.h"
 
 #include "platform/files/file_name.h"
-#include "platform/files/folder_reading.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -78,6 +77,8 @@ QString FileListBox::list(int index) const
 
 bool FileListBox::reread(const QString& folder, const FilePattern& filter, bool keepSelection)
 {
+    if (keepSelection && FolderUnchangedSince(folder, m_listed))
+        return true;
     FolderEntries files = ReadFolder(folder, EntryKind::RegularFile,
                                      [&filter](QStringView name) { return filter.matches(name); });
     if (!files.readable) {
@@ -91,6 +92,7 @@ bool FileListBox::reread(const QString& folder, const FilePattern& filter, bool 
     for (const QString& name : std::as_const(files.names))
         shown.append(ShownFileName(name));
     m_names = std::move(files.names);
+    m_listed = files.stamp;
     {
         const QScopedValueRollback<bool> quiet(m_quiet, true);
         m_model->setStringList(shown); // a model reset also clears the selection

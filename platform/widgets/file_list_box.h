@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/file_pattern.h"
+#include "platform/files/folder_reading.h"
 
 #include <QListView>
 
@@ -22,7 +23,9 @@ public:
     // Setting the path or the pattern re-reads the folder and clears the
     // selection. Setting the same path or pattern again re-reads as well, so
     // files deleted meanwhile leave the list, but keeps the selected file
-    // while it is still listed, so a re-read in passing keeps the user's place.
+    // while it is still listed, so a re-read in passing keeps the user's place;
+    // a folder that has not changed since it was read is not read again,
+    // which in a folder of a million files saves seconds at each activation.
     // A folder that cannot be read, or a pattern that names no file, leaves
     // the list as it was, raises no event and returns false; errorString()
     // then tells the user why.
@@ -56,6 +59,7 @@ private:
     QString m_pattern = QStringLiteral("*.*");
     FilePattern m_filter = *FilePattern::Parse(m_pattern);
     QString m_error;
+    FolderStamp m_listed; // the folder as it was when the list was read
     bool m_quiet = false; // selection and scrolling by the list itself raise no events
 };
 

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,10 +19,25 @@ enum class Change
     None,
     Replaced,
     RewrittenInPlace,
+    RewrittenKeepingItsTime,
     Deleted
 };
 
-const QString kName = QStringLiteral("a.png");
+// Uncompressed, so that pictures of one size are files of one size.
+const QString kName = QStringLiteral("a.bmp");
+
+QByteArray PictureBytes(QSize size, QColor colour)
+{
+    testpictures::Write(QStringLiteral("other.bmp"), size, colour);
+    return testfiles::ContentsOf(QStringLiteral("other.bmp"));
+}
+
+// Rewrites the file in place (the same inode, truncated) with these bytes.
+bool Rewrite(const QByteArray& bytes)
+{
+    QFile file(kName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 preview::DecodeTarget OneTile()
 {
@@ -71,6 +88,8 @@ void TestDecodeAhead::decodedPictureOnlyForTheFileAsItIs_data()
     QTest::newRow("unchanged") << Change::None << QSize(40, 30);
     QTest::newRow("another file renamed over it") << Change::Replaced << QSize(20, 10);
     QTest::newRow("rewritten in place") << Change::RewrittenInPlace << QSize(20, 10);
+    QTest::newRow("rewritten in place, its size and modification time kept")
+        << Change::RewrittenKeepingItsTime << QSize(40, 30);
     QTest::newRow("deleted") << Change::Deleted << QSize();
 }
 
@@ -87,18 +106,27 @@ void TestDecodeAhead::decodedPictureOnlyForTheFileAsItIs()
     case Change::None:
         break;
     case Change::Replaced:
-        testpictures::Write(QStringLiteral("b.png"), QSize(20, 10), Qt::green);
-        QVERIFY(std::rename("b.png", "a.png") == 0);
+        testpictures::Write(QStringLiteral("b.bmp"), QSize(20, 10), Qt::green);
+        QVERIFY(std::rename("b.bmp", "a.bmp") == 0);
         break;
-    case Change::RewrittenInPlace: {
-        const QByteArray other = [] {
-            testpictures::Write(QStringLiteral("b.png"), QSize(20, 10), Qt::green);
-            QFile file(QStringLiteral("b.png"));
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
-        QFile file(kName);
-        QVERIFY(file.open(QIODevice::WriteOnly)); // the same inode, truncated
-        QCOMPARE(file.write(other), other.size());
+    case Change::RewrittenInPlace:
+        QVERIFY(Rewrite(PictureBytes(QSize(20, 10), Qt::green)));
+        break;
+    case Change::RewrittenKeepingItsTime: {
+        // As `cp -p` leaves it. Only the change time differs, and only once
+        // the clock's coarse tick has passed the first write.
+        struct stat before;
+        QVERIFY(::stat("a.bmp", &before) == 0);
+        const QByteArray other = PictureBytes(QSize(40, 30), Qt::green);
+        QCOMPARE(other.size(), qsizetype(before.st_size));
+        struct stat after = before;
+        while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+               after.st_ctim.tv_nsec == before.st_ctim.tv_nsec) {
+            QVERIFY(Rewrite(other));
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, "a.bmp", times, 0) == 0);
+            QVERIFY(::stat("a.bmp", &after) == 0);
+        }
         break;
     }
     case Change::Deleted:
@@ -106,7 +134,7 @@ void TestDecodeAhead::decodedPictureOnlyForTheFileAsItIs()
         break;
     }
 
-    const platform::LoadResult loaded = ahead.load(kName, OneTile());
+    const platform::LoadResult loaded = *ahead.load(kName, OneTile());
     QCOMPARE(loaded.ok(), expected.isValid());
     if (!loaded.ok())
         return;
@@ -124,7 +152,7 @@ void TestDecodeAhead::failureIsTheOneAPlainLoadFinds()
     preview::DecodeAhead ahead;
     ahead.prefetch({kName}, OneTile());
     ahead.waitUntilIdle();
-    const platform::LoadResult loaded = ahead.load(kName, OneTile());
+    const platform::LoadResult loaded = *ahead.load(kName, OneTile());
     QVERIFY(!loaded.ok());
     QCOMPARE(loaded.error, plainError);
 }
@@ -138,7 +166,7 @@ void TestDecodeAhead::otherTargetIsReadAgain()
     ahead.prefetch({kName}, small);
     ahead.waitUntilIdle();
 
-    const platform::LoadResult loaded = ahead.load(kName, large);
+    const platform::LoadResult loaded = *ahead.load(kName, large);
     QVERIFY(loaded.ok());
     QCOMPARE(loaded.picture.image().size(), preview::DecodeSize(QSize(400, 300), large));
     QCOMPARE(loaded.picture.image().size(), QSize(180, 135)); // a tenth left as margin
@@ -155,8 +183,8 @@ void TestDecodeAhead::droppedWhileDecoding()
     ahead.prefetch(names, OneTile());
     ahead.clear();
     ahead.prefetch({names[2]}, OneTile()); // what a page key leaves wanted
-    QCOMPARE(ahead.load(names[2], OneTile()).picture.image().size(), QSize(800, 600));
-    QCOMPARE(ahead.load(names[0], OneTile()).picture.image().size(), QSize(800, 600));
+    QCOMPARE(ahead.load(names[2], OneTile())->picture.image().size(), QSize(800, 600));
+    QCOMPARE(ahead.load(names[0], OneTile())->picture.image().size(), QSize(800, 600));
 }
 
 QTEST_GUILESS_MAIN(TestDecodeAhead)

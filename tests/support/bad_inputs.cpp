@@ -1,5 +1,6 @@
 #include "bad_inputs.h"
 
+#include "gif_builder.h"
 #include "icc_writer.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
@@ -190,6 +191,46 @@ QByteArray GifBadLzw()
         at += 1 + block;
     }
     return gif;
+}
+
+// A GIF of about 100 KB whose LZW codes fill a frame of this size: each new
+// code is the one before and one more index, until the table is full, then
+// its longest string, of 4091 indices, again and again.
+QByteArray GifLzwBomb(QSize frame)
+{
+    QByteArray data;
+    quint32 bits = 0;
+    int bitCount = 0;
+    int codeBits = 3; // two-bit indices: clear 4, end 5, the first free code 6
+    int available = 6;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        for (bitCount += codeBits; bitCount >= 8; bitCount -= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+        }
+    };
+    // As a decoder's table grows with each code after the first.
+    const auto grow = [&] {
+        if (available < 4096 && ++available == (1 << codeBits) && codeBits < 12)
+            ++codeBits;
+    };
+    put(4);
+    put(0);
+    qint64 pixels = 1;
+    for (int code = 6; code < 4096; ++code) {
+        put(code);
+        grow();
+        pixels += code - 4;
+    }
+    for (; pixels < qint64(frame.width()) * frame.height(); pixels += 4095 - 4)
+        put(4095);
+    put(5);
+    if (bitCount > 0)
+        data.append(char(bits & 0xFF));
+    return GifBuilder(frame, {qRgb(0, 0, 0), qRgb(255, 255, 255)})
+        .frameWithData(QRect(QPoint(0, 0), frame), 2, data)
+        .bytes();
 }
 
 // An icon directory with entries; each entry's data offset and size as given.
@@ -405,6 +446,8 @@ QList<Case> Cases()
          Fixed(GifScreen(QSize(16000, 16000)))},
         {{"largest-screen.gif", "a 1 x 1 GIF on a 65535 x 65535 screen", Expect::Fails},
          Fixed(GifScreen(QSize(65535, 65535)))},
+        {{"lzw-bomb.gif", "a GIF of 100 KB whose codes fill 16000 x 16000 pixels", Expect::Either},
+         Fixed(GifLzwBomb(QSize(16000, 16000)))},
 
         // Icons.
         {{"no-image.ico", "an icon of no image", Expect::Fails}, Fixed(Icon({}))},
