@@ -51,7 +51,7 @@ QByteArray NclxAvif(int primaries)
 
 // ProPhoto RGB as a floating-point pipeline: a power curve for each
 // channel, then the matrix to XYZ.
-QByteArray PipelineProPhoto(QList<QByteArray> more = {})
+QByteArray PipelineProPhoto(const QList<QByteArray>& more = {})
 {
     const QByteArray curve = iccwriter::PowerCurve(1.8f);
     const QList<float> toXyz{0.7977f, 0.1352f, 0.0313f, 0.2880f, 0.7119f,

@@ -190,7 +190,7 @@ QByteArray WideTableBomb(int inputs)
 {
     QList<float> spread(qsizetype(inputs) * 4); // every input the first channel
     for (int row = 0; row < inputs; ++row)
-        spread[row * 3] = 1;
+        spread[qsizetype(row) * 3] = 1;
     return PipelineProfile("RGB ",
                            {MatrixElement(3, inputs, spread), LookupTableElement(inputs, 3, 2)});
 }
