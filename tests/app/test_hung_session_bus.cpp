@@ -12,6 +12,7 @@
 #include "viewer_fixture.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,8 +67,8 @@ void TestHungSessionBus::slideShowGoesOn()
         form.chkStoppen->setChecked(false);
         form.chkZeitsteuerung->setChecked(true);
         form.txtInterval->setText(QStringLiteral("0")); // the shortest interval, 0.3 s
-        QSignalSpy ticks(&form.slideShow().timer(), &platform::Timer::timeout);
-        form.cmdStart_Click();
+        QSignalSpy ticks(&viewer.preview().slideShow().timer(), &platform::Timer::timeout);
+        form.cmdStart->click();
         QTRY_VERIFY(contacted());
         // Qt's own connection to this bus would hold the user interface for minutes.
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 5, 10000);
