@@ -13,9 +13,9 @@
 #include "platform/pictures/picture_loader.h"
 #include "test_files.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <jxl/decode.h>
@@ -144,19 +144,19 @@ void ReportMemory(const QTemporaryDir& dir)
     const QSize tile(512, 512);
     const QString heic = WriteFile(
         dir.filePath("grid.heic"),
-        heifboxes::Grid(heifboxes::CodedPicture(photofixtures::HeifEncoded(bench::PhotoLike(tile), {})),
-                        {large.width() / tile.width(), large.height() / tile.height()}, large,
-                        large));
+        heifboxes::Grid(
+            heifboxes::CodedPicture(photofixtures::HeifEncoded(bench::PhotoLike(tile), {})),
+            {large.width() / tile.width(), large.height() / tile.height()}, large, large));
     QImage flat(large, QImage::Format_RGB32);
     flat.fill(qRgb(90, 140, 200));
-    const QString jxl = WriteFile(
-        dir.filePath("large.jxl"),
-        photofixtures::Encoded("cjxl", {"-d", "1", "-e", "1"}, flat, QStringLiteral("jxl")));
+    const QString jxl =
+        WriteFile(dir.filePath("large.jxl"), photofixtures::Encoded("cjxl", {"-d", "1", "-e", "1"},
+                                                                    flat, QStringLiteral("jxl")));
     const QString dng = WriteFile(dir.filePath("large.dng"),
                                   photofixtures::TinyDng(bench::PhotoLike({4096, 4096}), 1));
-    for (const auto& [name, path] : {std::pair{"heic grid 8192 x 8192", heic},
-                                     std::pair{"jxl 8192 x 8192", jxl},
-                                     std::pair{"dng 4096 x 4096, developed", dng}}) {
+    for (const auto& [name, path] :
+         {std::pair{"heic grid 8192 x 8192", heic}, std::pair{"jxl 8192 x 8192", jxl},
+          std::pair{"dng 4096 x 4096, developed", dng}}) {
         std::printf("%s, peak memory of one load alone:\n", name);
         std::fflush(stdout);
         for (const QString& size : {QStringLiteral("own"), QStringLiteral("240x240")})
@@ -175,17 +175,17 @@ int main(int argc, char** argv)
     const QString out = dir.filePath(QStringLiteral("decoded"));
 
     const QString heic = WriteFile(dir.filePath("photo.heic"),
-                                    photofixtures::Encoded("heif-enc", {"-q", "90", "-t", "320"},
-                                                           picture, QStringLiteral("heic")));
+                                   photofixtures::Encoded("heif-enc", {"-q", "90", "-t", "320"},
+                                                          picture, QStringLiteral("heic")));
     const QString avif =
         WriteFile(dir.filePath("photo.avif"),
-                   photofixtures::Encoded("heif-enc", {"-A", "-q", "80", "-p", "speed=9"}, picture,
-                                          QStringLiteral("avif")));
+                  photofixtures::Encoded("heif-enc", {"-A", "-q", "80", "-p", "speed=9"}, picture,
+                                         QStringLiteral("avif")));
     const QString jxl = WriteFile(
         dir.filePath("photo.jxl"),
         photofixtures::Encoded("cjxl", {"-q", "90", "-e", "3"}, picture, QStringLiteral("jxl")));
     const QString dng = WriteFile(dir.filePath("photo.dng"),
-                                   photofixtures::TinyDng(picture, 1, picture.scaled(1600, 1200)));
+                                  photofixtures::TinyDng(picture, 1, picture.scaled(1600, 1200)));
 
     const QList<Photo> photos = {
         {"heic", heic, "heif-convert", {heic, out + ".y4m"}, LibheifDecode},

@@ -147,7 +147,7 @@ bool JxlHandler::read(QImage* image)
         JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads()));
     // Colours stored premultiplied by their alpha come straight, as the
     // pixel format below says.
-    if (!reservation.ok() || !decoder || !runner ||
+    if (!decoder || !runner ||
         JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) !=
             JXL_DEC_SUCCESS ||
         JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS)

@@ -324,8 +324,8 @@ QByteArray HeifWithDamagedThumbnail()
         heifboxes::CodedPicture(photofixtures::HeifEncoded(Filled({320, 240}, kGoodColour), {}));
     thumbnail.data.truncate(thumbnail.data.size() / 4);
     return heifboxes::WithThumbnail(
-        heifboxes::CodedPicture(photofixtures::HeifEncoded(Filled({640, 480}, kGoodColour), {})), {},
-        thumbnail, {});
+        heifboxes::CodedPicture(photofixtures::HeifEncoded(Filled({640, 480}, kGoodColour), {})),
+        {}, thumbnail, {});
 }
 
 QByteArray GreyTiffFromMaker()
