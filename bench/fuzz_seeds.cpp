@@ -1,6 +1,7 @@
 #include "fuzz_seeds.h"
 
 #include "gif_builder.h"
+#include "heif_boxes.h"
 #include "icc_writer.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
@@ -248,22 +249,44 @@ QList<QByteArray> HeifSeeds()
         "DnRobWIABAABAAIAAACgbWRhdAAVaW5mZQIAAAAABAAAZ3JpZAAAAAGkaXBycAAAAXZpcGNvAAAAdmh2"
         "Y0MBA3AAAAAAAAAAAAAe8AD8/fhLS0tLS0tLS/gAAA8DIAABABhAAQwB//8DcAAAAwCQAAADAAADAB66"
         "AkAhAAEAKkIBAQNwAAADAJAAAAMAAAMAHqAggQWW6uSmubgQEDAgAAADACAAAPMYOpYnGiNwrcCcu8A=");
-    return {photofixtures::HeifEncoded(picture, turned), photofixtures::HeifEncoded(picture, wide),
-            grid};
+    // Put together box by box: turned, mirrored and cropped by properties
+    // before the size box, a thumbnail cropped unlike its picture, and a
+    // grid whose size box claims less than the grid.
+    using namespace heifboxes;
+    const Coded coded = CodedPicture(photofixtures::HeifEncoded(picture, {}));
+    HeifBuilder transformed;
+    transformed.add(coded, {Irot(1), Clap({40, 30}, {-3, 2}), Imir(1), Ispe(picture.size())});
+    HeifBuilder thumbnailed;
+    const quint32 main = thumbnailed.add(coded, {Ispe(picture.size()), Clap({32, 24}, {})});
+    const quint32 small = thumbnailed.add(coded, {Ispe(picture.size())});
+    thumbnailed.reference("thmb", small, {main});
+    return {photofixtures::HeifEncoded(picture, turned),
+            photofixtures::HeifEncoded(picture, wide),
+            grid,
+            transformed.bytes(1, "mif2", {"mif2"}),
+            thumbnailed.bytes(main),
+            Grid(coded, {2, 2}, picture.size() * 2, {128, 12})};
 }
 
 QList<QByteArray> JxlSeeds()
 {
-    return {photofixtures::JxlWithOrientation(photofixtures::Marked({64, 48}), 6),
-            photofixtures::JxlWithOrientation(photofixtures::Marked({600, 520}), 1)};
+    QImage translucent(24, 16, QImage::Format_ARGB32);
+    translucent.fill(qRgba(200, 40, 90, 100));
+    return {photofixtures::JxlEncoded(photofixtures::Marked({64, 48}), {6, 1}),
+            photofixtures::JxlEncoded(photofixtures::Marked({600, 520}), {1, 1}),
+            photofixtures::Encoded("cjxl", {"-d", "0", "--premultiply=1"}, translucent, "jxl"),
+            photofixtures::JxlEncoded(photofixtures::Marked({16, 12}), {1, 5})};
 }
 
 QList<QByteArray> RawSeeds()
 {
     QImage preview(32, 24, QImage::Format_RGB32);
     preview.fill(Qt::green);
+    QImage grey(8, 4, QImage::Format_Grayscale16);
+    grey.fill(Qt::gray);
     return {photofixtures::TinyDng(photofixtures::Marked({64, 48}), 6, preview),
-            photofixtures::TinyDng(photofixtures::Marked({40, 30}), 1)};
+            photofixtures::TinyDng(photofixtures::Marked({40, 30}), 1),
+            photofixtures::GreyTiff(grey, "NIKON CORPORATION")};
 }
 
 QList<QByteArray> ColourSeeds()

@@ -34,11 +34,14 @@ QList<QByteArray> FileNameSeeds();
 // Mount tables as the kernel writes them, and one that is not.
 QList<QByteArray> MountTableSeeds();
 // HEIC and AVIF: turned, with a thumbnail, with a wide-gamut colour
-// description, and a grid larger than its header says.
+// description, grids larger than their headers say, and files put together
+// box by box: turned, mirrored and cropped in any order, of the brand mif2,
+// with a thumbnail that shows more than its picture.
 QList<QByteArray> HeifSeeds();
-// JPEG XL: turned, and large enough to be decoded at a smaller size.
+// JPEG XL: turned, large enough to be decoded at a smaller size, with
+// premultiplied alpha, and of several layers.
 QList<QByteArray> JxlSeeds();
-// DNGs: turned with a preview, and without one.
+// DNGs: turned with a preview, and without one; a plain TIFF from a maker.
 QList<QByteArray> RawSeeds();
 // Profiles of both kinds, alone and embedded in each format that carries
 // one, and CMYK JPEGs with a printer's profile and without; profiles of

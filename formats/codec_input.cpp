@@ -71,7 +71,8 @@ qint64 BudgetBytes()
 MemoryReservation::MemoryReservation(qint64 bytes)
 {
     const qint64 budget = BudgetBytes();
-    if (bytes <= 0 || bytes > budget)
+    bytes = qMin(bytes, budget);
+    if (bytes <= 0)
         return;
     const QMutexLocker lock(&BudgetMutex);
     while (BytesInFlight > budget - bytes)

@@ -28,7 +28,8 @@ bool FitsAllocationLimit(QSize size, int bytesPerPixel = 4);
 // budget for all decodes running at the same time: twice the allocation
 // limit, so that the largest picture admitted decodes beside small ones but
 // never beside another as large. A reservation that does not fit waits for
-// decodes in flight to end; one larger than the whole budget holds nothing.
+// decodes in flight to end; one larger than the whole budget takes all of
+// it, and so runs alone.
 class MemoryReservation
 {
 public:
@@ -36,8 +37,6 @@ public:
     ~MemoryReservation();
     MemoryReservation(const MemoryReservation&) = delete;
     MemoryReservation& operator=(const MemoryReservation&) = delete;
-
-    bool ok() const { return m_bytes > 0; }
 
 private:
     qint64 m_bytes = 0;

@@ -38,7 +38,8 @@ void PieceShrinker::add(int x, int y, int count, const uint8_t* pixels, int chan
     const std::lock_guard lock(m_mutex);
     for (int column = first; column <= last; ++column) {
         for (int c = 0; c < 4; ++c)
-            m_sums[(rowStart + size_t(column)) * 4 + size_t(c)] += sums[size_t(column) * 4 + size_t(c)];
+            m_sums[(rowStart + size_t(column)) * 4 + size_t(c)] +=
+                sums[size_t(column) * 4 + size_t(c)];
         m_counts[rowStart + size_t(column)] += counts[size_t(column)];
     }
 }

@@ -33,7 +33,7 @@ private:
     QSize m_source;
     QSize m_target;
     bool m_alpha;
-    std::vector<int> m_columns; // the target column of each source column
+    std::vector<int> m_columns;   // the target column of each source column
     std::vector<uint64_t> m_sums; // four a target pixel: colours times alpha, alpha times 255
     std::vector<uint32_t> m_counts;
     std::mutex m_mutex;

@@ -9,8 +9,8 @@
 #include <QIODevice>
 #include <QImage>
 #include <QVariant>
-#include <QtMath>
 #include <QtEndian>
+#include <QtMath>
 #include <array>
 #include <cmath>
 #include <libheif/heif.h>
@@ -38,9 +38,8 @@ constexpr int MaxFileTypeBytes = 128;
 // only the general image brands.
 const QByteArrayList& ReadableBrands()
 {
-    static const QByteArrayList brands = {"heic", "heix", "heim", "heis", "hevc", "hevx",
-                                          "hevm", "hevs", "mif1", "mif2", "msf1", "avif",
-                                          "avis", "avio"};
+    static const QByteArrayList brands = {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm",
+                                          "hevs", "mif1", "mif2", "msf1", "avif", "avis", "avio"};
     return brands;
 }
 
@@ -214,7 +213,8 @@ QImage Turned(QImage image, const QTransform& turning)
         image = std::move(image).mirrored(true, false);
         rotation = QTransform(-1, 0, 0, 1, 0, 0) * turning;
     }
-    const int degrees = int(std::lround(qRadiansToDegrees(std::atan2(rotation.m12(), rotation.m11()))));
+    const int degrees =
+        int(std::lround(qRadiansToDegrees(std::atan2(rotation.m12(), rotation.m11()))));
     if (degrees == 0)
         return image;
     if (qAbs(degrees) == 180)
@@ -345,7 +345,8 @@ HeifHandler::Thumbnail HeifHandler::thumbnailFor(QSize size) const
             best.emplace(ids[size_t(i)], *placement);
     }
     heif_image_handle* thumbnail = nullptr;
-    if (!best || heif_image_handle_get_thumbnail(main, best->first, &thumbnail).code != heif_error_Ok)
+    if (!best ||
+        heif_image_handle_get_thumbnail(main, best->first, &thumbnail).code != heif_error_Ok)
         return {};
     return {Handle(thumbnail), best->first, best->second};
 }
@@ -360,8 +361,6 @@ QImage HeifHandler::decoded(heif_image_handle* handle, quint32 id, const Placeme
         return {};
     const codec::MemoryReservation reservation(qint64(placement.canvas.width()) *
                                                placement.canvas.height() * DecodingBytesPerPixel);
-    if (!reservation.ok())
-        return {};
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
         heif_decoding_options_alloc(), heif_decoding_options_free);

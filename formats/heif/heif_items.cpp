@@ -38,7 +38,10 @@ public:
     quint8 u8() { return quint8(number(1)); }
     quint16 u16() { return quint16(number(2)); }
     quint32 u32() { return quint32(number(4)); }
-    QByteArray fourcc() { return take(4) ? m_bytes.sliced(m_at - 4, 4).toByteArray() : QByteArray(); }
+    QByteArray fourcc()
+    {
+        return take(4) ? m_bytes.sliced(m_at - 4, 4).toByteArray() : QByteArray();
+    }
 
 private:
     bool take(qsizetype count)
@@ -120,11 +123,11 @@ quint32 Flags(const Box& box)
 struct Property
 {
     QByteArray type;
-    QSize size;                        // ispe
+    QSize size;                         // ispe
     std::optional<Transform> transform; // irot, imir, clap
-    QByteArray auxiliaryType;          // auxC
-    bool monochrome = false;           // av1C, hvcC
-    bool limitedRange = false;         // colr of the kind nclx
+    QByteArray auxiliaryType;           // auxC
+    bool monochrome = false;            // av1C, hvcC
+    bool limitedRange = false;          // colr of the kind nclx
 };
 
 Property ReadProperty(const Box& box)
@@ -153,7 +156,8 @@ Property ReadProperty(const Box& box)
         Fields fields(box.body);
         Transform crop{Transform::Crop, 0, {}};
         for (int i = 0; i < 8; ++i)
-            crop.numbers[i] = i < 4 || i % 2 != 0 ? qint64(fields.u32()) : qint64(qint32(fields.u32()));
+            crop.numbers[i] =
+                i < 4 || i % 2 != 0 ? qint64(fields.u32()) : qint64(qint32(fields.u32()));
         if (fields.ok())
             property.transform = crop;
     }
@@ -177,7 +181,8 @@ std::optional<Associations> ReadAssociations(const Box& ipma)
         const int listed = fields.u8();
         QList<quint16>& indices = associations[id];
         for (int j = 0; j < listed && fields.ok(); ++j)
-            indices.append(longIndices ? quint16(fields.u16() & 0x7FFF) : quint16(fields.u8() & 0x7F));
+            indices.append(longIndices ? quint16(fields.u16() & 0x7FFF)
+                                       : quint16(fields.u8() & 0x7F));
     }
     if (!fields.ok())
         return std::nullopt;

@@ -36,9 +36,9 @@ struct Transform
 
 struct Item
 {
-    QByteArray type;            // "hvc1", "av01", "grid", "iovl", "iden" ...
-    bool hidden = false;        // a part of another picture, not one of its own
-    QSize stored;               // 'ispe': the coded picture's size
+    QByteArray type;     // "hvc1", "av01", "grid", "iovl", "iden" ...
+    bool hidden = false; // a part of another picture, not one of its own
+    QSize stored;        // 'ispe': the coded picture's size
     QList<Transform> transforms;
     QList<quint32> derivedFrom; // 'dimg' references, in order
     QList<quint32> thumbnailOf; // 'thmb' references

@@ -87,12 +87,6 @@ std::optional<int> LayerCount(JxlDecoder* decoder)
     return std::nullopt;
 }
 
-void AddPiece(void* shrinker, size_t x, size_t y, size_t count, const void* pixels)
-{
-    static_cast<codec::PieceShrinker*>(shrinker)->add(
-        int(x), int(y), int(count), static_cast<const uint8_t*>(pixels), 4, false);
-}
-
 } // namespace
 
 bool JxlHandler::canRead() const
@@ -153,19 +147,20 @@ bool JxlHandler::read(QImage* image)
         JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads()));
     // Colours stored premultiplied by their alpha come straight, as the
     // pixel format below says.
-    if (!reservation.ok() || !decoder || !runner ||
+    if (!decoder || !runner ||
         JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) !=
             JXL_DEC_SUCCESS ||
         JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS)
         return false;
 
-    // Four bytes a pixel, which Qt turns into its own order in place. A
-    // smaller picture is shrunk as it arrives.
+    // Four bytes a pixel, which Qt turns into its own order in place, or
+    // which are shrunk as they are to a smaller picture. (Handed over in
+    // pieces instead, this libjxl keeps a whole picture of its own and takes
+    // longer.)
     const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     const QImage::Format delivered =
         head->alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
     QImage result;
-    std::optional<codec::PieceShrinker> shrinker;
     QByteArray icc;
     bool done = false;
     for (int event = 0; event < MaxEvents && !done; ++event) {
@@ -180,15 +175,6 @@ bool JxlHandler::read(QImage* image)
             icc = DataProfile(decoder.get());
             break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
-            if (scaled) {
-                if (shrinker || !codec::FitsAllocationLimit(m_scaledSize))
-                    return false;
-                shrinker.emplace(head->size, m_scaledSize, head->alpha);
-                if (JxlDecoderSetImageOutCallback(decoder.get(), &format, AddPiece, &*shrinker) !=
-                    JXL_DEC_SUCCESS)
-                    return false;
-                break;
-            }
             size_t needed = 0;
             if (JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
                 !allocateImage(head->size, delivered, &result) ||
@@ -209,9 +195,9 @@ bool JxlHandler::read(QImage* image)
         return false;
     // Qt draws and scales these two without converting; the full picture is
     // converted in place.
-    result = shrinker ? shrinker->result()
-                      : std::move(result).convertToFormat(
-                            head->alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    result = scaled ? codec::Shrunk(result, result.rect(), m_scaledSize)
+                    : std::move(result).convertToFormat(
+                          head->alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (result.isNull())
         return false;
     colour::AttachIccProfile(result, icc);

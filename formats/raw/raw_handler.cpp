@@ -45,7 +45,8 @@ bool HasRawSignature(const QByteArray& head)
 
 bool IsTiff(const QByteArray& head)
 {
-    return StartsWith(head, QByteArrayView("II*\0", 4)) || StartsWith(head, QByteArrayView("MM\0*", 4));
+    return StartsWith(head, QByteArrayView("II*\0", 4)) ||
+           StartsWith(head, QByteArrayView("MM\0*", 4));
 }
 
 void IgnoreDataErrors(void*, const char*, int) {}
@@ -204,8 +205,7 @@ QImage RawHandler::developed(bool halfSize) const
         return {};
     const codec::MemoryReservation reservation(
         qint64(sensor.width()) * sensor.height() * DevelopingBytesPerPixel + bytes->size());
-    if (!reservation.ok() || raw->unpack() != LIBRAW_SUCCESS ||
-        raw->dcraw_process() != LIBRAW_SUCCESS)
+    if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS)
         return {};
     int error = LIBRAW_SUCCESS;
     libraw_processed_image_t* made = raw->dcraw_make_mem_image(&error);

@@ -73,8 +73,8 @@ bool HoldsRawData(QIODevice& device)
     const qint64 start = device.pos();
     const QByteArray header = codec::BytesAt(device, start, 10);
     device.seek(start);
-    if (header.size() < 10 || (!header.startsWith(QByteArray("II*\0", 4)) &&
-                               !header.startsWith(QByteArray("MM\0*", 4))))
+    if (header.size() < 10 ||
+        (!header.startsWith(QByteArray("II*\0", 4)) && !header.startsWith(QByteArray("MM\0*", 4))))
         return false;
     if (header.mid(8, 2) == "CR")
         return true; // Canon's CR2 marks itself after the header

@@ -176,7 +176,8 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()
         << "mirrored.avif" << TurnedHeif(marked, 2, true) << wide << QPoint(79, 0);
     QTest::newRow("jxl turned right") << "right.jxl" << Jxl(marked, 6) << tall << QPoint(39, 0);
     QTest::newRow("jxl upside down") << "down.jxl" << Jxl(marked, 3) << wide << QPoint(79, 39);
-    QTest::newRow("jxl of three layers") << "layers.jxl" << Jxl(marked, 1, 3) << wide << QPoint(0, 0);
+    QTest::newRow("jxl of three layers")
+        << "layers.jxl" << Jxl(marked, 1, 3) << wide << QPoint(0, 0);
     QTest::newRow("dng turned right")
         << "right.dng" << photofixtures::TinyDng(marked, 6) << tall << QPoint(39, 0);
     QTest::newRow("dng turned left")
@@ -206,12 +207,12 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()
         << "imir0.avif" << Boxed(avif, {Imir(0), Ispe(wide)}, {}, "avif") << wide << QPoint(0, 39);
     // The clean aperture keeps 60 x 30 from the top-left corner.
     const QSize cropped(60, 30);
-    QTest::newRow("heic cropped")
-        << "clap.heic" << Boxed(heic, {Ispe(wide)}, {Clap(cropped, {-10, -5})}) << cropped
-        << QPoint(0, 0);
+    QTest::newRow("heic cropped") << "clap.heic"
+                                  << Boxed(heic, {Ispe(wide)}, {Clap(cropped, {-10, -5})})
+                                  << cropped << QPoint(0, 0);
     QTest::newRow("avif cropped, before its size")
-        << "clap.avif" << Boxed(avif, {Clap(cropped, {-10, -5}), Ispe(wide)}, {}, "avif")
-        << cropped << QPoint(0, 0);
+        << "clap.avif" << Boxed(avif, {Clap(cropped, {-10, -5}), Ispe(wide)}, {}, "avif") << cropped
+        << QPoint(0, 0);
     QTest::newRow("heic cropped, then turned left")
         << "clap-irot.heic" << Boxed(heic, {Ispe(wide)}, {Clap(cropped, {-10, -5}), Irot(1)})
         << cropped.transposed() << QPoint(0, 59);
@@ -328,9 +329,9 @@ void TestPhotoFormats::jxlPremultipliedAlphaKeepsItsColours()
     QImage half(32, 16, QImage::Format_ARGB32);
     half.fill(qRgba(255, 0, 0, 128));
     const QString path =
-        write("premultiplied.jxl", photofixtures::Encoded(QStringLiteral("cjxl"),
-                                                          {"-d", "0", "--premultiply=1"}, half,
-                                                          QStringLiteral("jxl")));
+        write("premultiplied.jxl",
+              photofixtures::Encoded(QStringLiteral("cjxl"), {"-d", "0", "--premultiply=1"}, half,
+                                     QStringLiteral("jxl")));
     for (const QSize size : {QSize(), QSize(16, 8)}) {
         const LoadResult result = PictureReader(path).read(size);
         QVERIFY2(result.ok(), qPrintable(result.error));
@@ -364,7 +365,8 @@ void TestPhotoFormats::limitedRangeGreyShowsFullRange()
 void TestPhotoFormats::plainTiffIsNoRaw_data()
 {
     QTest::addColumn<QByteArray>("make");
-    for (const char* make : {"NIKON CORPORATION", "Canon", "EASTMAN KODAK COMPANY", "Phase One", "Leaf"})
+    for (const char* make :
+         {"NIKON CORPORATION", "Canon", "EASTMAN KODAK COMPANY", "Phase One", "Leaf"})
         QTest::newRow(make) << QByteArray(make);
 }
 

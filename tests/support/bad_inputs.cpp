@@ -1,6 +1,7 @@
 #include "bad_inputs.h"
 
 #include "gif_builder.h"
+#include "heif_boxes.h"
 #include "icc_writer.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
@@ -358,6 +359,33 @@ Maker Link(const QByteArray& target)
     };
 }
 
+// A good HEIF grid of 2 x 2 copies of one tile, of this size, whose own
+// size box claims claimed.
+QByteArray HeifGrid(QSize claimed, QSize size)
+{
+    const QSize tile(64, 64);
+    return heifboxes::Grid(
+        heifboxes::CodedPicture(photofixtures::HeifEncoded(Filled(tile, kGoodColour), {})), {2, 2},
+        size, claimed);
+}
+
+QByteArray HeifWithDamagedThumbnail()
+{
+    heifboxes::Coded thumbnail =
+        heifboxes::CodedPicture(photofixtures::HeifEncoded(Filled({320, 240}, kGoodColour), {}));
+    thumbnail.data.truncate(thumbnail.data.size() / 4);
+    return heifboxes::WithThumbnail(
+        heifboxes::CodedPicture(photofixtures::HeifEncoded(Filled({640, 480}, kGoodColour), {})),
+        {}, thumbnail, {});
+}
+
+QByteArray GreyTiffFromMaker()
+{
+    QImage grey(kGoodSize, QImage::Format_Grayscale16);
+    grey.fill(QColor::fromRgb(kGoodColour));
+    return photofixtures::GreyTiff(grey, "NIKON CORPORATION");
+}
+
 QList<Case> Cases()
 {
     const QByteArray text("this is no picture\n");
@@ -501,6 +529,18 @@ QList<Case> Cases()
         {{"x.jpg", "a folder", Expect::Unlisted}, Folder()},
         {{"dangling.jpg", "a link to nothing", Expect::Unlisted}, Link("nowhere.jpg")},
         {{"loop.jpg", "a link to itself", Expect::Unlisted}, Link("loop.jpg")},
+
+        // Photo formats whose headers lie or whose parts are broken.
+        {{"lying-grid.heic", "a HEIF grid four times its size box", Expect::Shows},
+         Fixed(HeifGrid({64, 16}, {128, 128}))},
+        {{"huge-grid.heic", "a HEIF grid of 20000 x 20000 pixels from one tile", Expect::Fails},
+         Fixed(HeifGrid({64, 64}, {20000, 20000}))},
+        {{"damaged-thumbnail.heic", "a HEIF whose thumbnail is cut short", Expect::Shows},
+         Fixed(HeifWithDamagedThumbnail())},
+        {{"layers.jxl", "a JPEG XL of 1000 layers", Expect::Fails},
+         Fixed(photofixtures::JxlEncoded(Filled({16, 16}, kGoodColour), {1, 1000}))},
+        {{"nikon-grey.tif", "a 16-bit grey TIFF made by a camera maker", Expect::Shows},
+         Fixed(GreyTiffFromMaker())},
     };
     return cases;
 }

@@ -236,8 +236,8 @@ QByteArray JxlEncoded(const QImage& picture, const JxlOptions& wanted)
         JxlEncoderSetColorEncoding(encoder.get(), &srgb) != JXL_ENC_SUCCESS)
         Fail(QStringLiteral("JPEG XL encoding failed"));
     for (int layer = 0; layer < wanted.layers; ++layer)
-        if (JxlEncoderAddImageFrame(settings, &format, pixels.constData(),
-                                    size_t(pixels.size())) != JXL_ENC_SUCCESS)
+        if (JxlEncoderAddImageFrame(settings, &format, pixels.constData(), size_t(pixels.size())) !=
+            JXL_ENC_SUCCESS)
             Fail(QStringLiteral("JPEG XL encoding failed"));
     JxlEncoderCloseInput(encoder.get());
     QByteArray bytes(4096, '\0');

@@ -20,9 +20,9 @@ QByteArray Encoded(const QString& program, const QStringList& options, const QIm
 struct HeifOptions
 {
     bool avif = false;
-    int orientation = 1; // EXIF-numbered, stored as the file's rotation and mirroring
-    QImage thumbnail;    // a thumbnail of its own, of this size, when not null
-    int primaries = 0;   // H.273 colour primaries of an nclx box (sRGB transfer), when not 0
+    int orientation = 1;      // EXIF-numbered, stored as the file's rotation and mirroring
+    QImage thumbnail;         // a thumbnail of its own, of this size, when not null
+    int primaries = 0;        // H.273 colour primaries of an nclx box (sRGB transfer), when not 0
     bool limitedGrey = false; // the picture's grey alone, in limited range, lossless
 };
 
