@@ -9,7 +9,8 @@
 int main(int argc, char* argv[])
 {
     const platform::RunEnvironment environment;
-    platform::ChooseSessionPlatform();
+    if (!platform::ChooseSessionPlatform())
+        return 1;
     QApplication application(argc, argv);
     // Message boxes without a title of their own bear the application's name.
     QApplication::setApplicationName(QStringLiteral("Viewer"));

@@ -1,6 +1,7 @@
 #include "platform/desktop/session_platform.h"
 
 #include <QtGlobal>
+#include <cstdio>
 
 namespace platform {
 
@@ -12,12 +13,28 @@ QByteArray SessionPlatform(const QByteArray& waylandDisplay, const QByteArray& x
     return QByteArrayLiteral("xcb");
 }
 
-void ChooseSessionPlatform()
+bool LacksXServer(const QByteArray& waylandDisplay, const QByteArray& x11Display,
+                  const QByteArray& userPlatform)
 {
-    const QByteArray platform =
-        SessionPlatform(qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"), qgetenv("QT_QPA_PLATFORM"));
+    return userPlatform.isEmpty() && !waylandDisplay.isEmpty() && x11Display.isEmpty();
+}
+
+bool ChooseSessionPlatform()
+{
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray x11 = qgetenv("DISPLAY");
+    const QByteArray user = qgetenv("QT_QPA_PLATFORM");
+    if (LacksXServer(wayland, x11, user)) {
+        // Qt would abort here, suggesting a reinstallation that cannot help.
+        std::fputs("viewer: needs an X server, which this Wayland session does not offer: "
+                   "install and enable XWayland (Debian package xwayland)\n",
+                   stderr);
+        return false;
+    }
+    const QByteArray platform = SessionPlatform(wayland, x11, user);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+    return true;
 }
 
 } // namespace platform

@@ -13,8 +13,14 @@ namespace platform {
 QByteArray SessionPlatform(const QByteArray& waylandDisplay, const QByteArray& x11Display,
                            const QByteArray& userPlatform);
 
+// Whether the session offers the program no X server to run on: a Wayland
+// session without XWayland, where the user chose no platform of their own.
+bool LacksXServer(const QByteArray& waylandDisplay, const QByteArray& x11Display,
+                  const QByteArray& userPlatform);
+
 // Applies SessionPlatform to this process's environment; called before the
-// application object exists.
-void ChooseSessionPlatform();
+// application object exists. False, with the reason told on standard error in
+// one line, when the session lacks the X server the program needs.
+bool ChooseSessionPlatform();
 
 } // namespace platform

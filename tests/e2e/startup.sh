@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Starts the viewer, finds its window maximised over the screen, and ends the
-# program with Esc in the pattern box.
+# program with Esc in the pattern box. Started in a Wayland session without
+# XWayland, it says in one line that it needs an X server, and fails.
 source "$(dirname "$0")/lib.sh"
+
+status=0
+said=$(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-0 "$viewer" 2>&1) || status=$?
+[[ $status == 1 ]] || fail "without an X server the viewer ended with status $status"
+[[ $said == *"needs an X server"* && $(wc -l <<<"$said") == 1 ]] || fail "without an X server it said: $said"
 
 start_viewer "$work"
 screen=$(screen_size)

@@ -19,18 +19,19 @@ void TestSessionPlatform::choice_data()
     QTest::addColumn<QByteArray>("x11");
     QTest::addColumn<QByteArray>("user");
     QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<bool>("lacksX");
     QTest::newRow("X11 session") << QByteArray() << QByteArray(":0") << QByteArray()
-                                 << QByteArray();
+                                 << QByteArray() << false;
     QTest::newRow("Wayland with XWayland")
-        << QByteArray("wayland-0") << QByteArray(":0") << QByteArray() << QByteArray("xcb");
+        << QByteArray("wayland-0") << QByteArray(":0") << QByteArray() << QByteArray("xcb") << false;
     QTest::newRow("Wayland, user chose wayland")
-        << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("wayland") << QByteArray();
+        << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("wayland") << QByteArray() << false;
     QTest::newRow("Wayland, user chose offscreen")
-        << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("offscreen") << QByteArray();
+        << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("offscreen") << QByteArray() << false;
     QTest::newRow("Wayland without XWayland")
-        << QByteArray("wayland-0") << QByteArray() << QByteArray() << QByteArray();
+        << QByteArray("wayland-0") << QByteArray() << QByteArray() << QByteArray() << true;
     QTest::newRow("no display at all")
-        << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        << QByteArray() << QByteArray() << QByteArray() << QByteArray() << false;
 }
 
 void TestSessionPlatform::choice()
@@ -39,7 +40,9 @@ void TestSessionPlatform::choice()
     QFETCH(QByteArray, x11);
     QFETCH(QByteArray, user);
     QFETCH(QByteArray, chosen);
+    QFETCH(bool, lacksX);
     QCOMPARE(platform::SessionPlatform(wayland, x11, user), chosen);
+    QCOMPARE(platform::LacksXServer(wayland, x11, user), lacksX);
 }
 
 QTEST_APPLESS_MAIN(TestSessionPlatform)
