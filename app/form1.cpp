@@ -6,6 +6,7 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dir_list_box.h"
 #include "platform/widgets/drive_list_box.h"
+#include "platform/widgets/elided_label.h"
 #include "platform/widgets/file_list_box.h"
 #include "platform/files/file_name.h"
 #include "platform/widgets/frame_box.h"
@@ -76,8 +77,8 @@ void Form1::createSettingsControls()
     lblAnzFiles = platform::CreateControl<QLabel>(this, "lblAnzFiles", 720, 5580, 2175, 255);
     Label1 = platform::CreateControl<QLabel>(this, "Label1", 720, 5880, 1695, 255,
                                              QStringLiteral("Zuerst zeigen:"));
-    lblAnfangenMit = platform::CreateControl<QLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
-    lblAnfangenMit->setTextFormat(Qt::PlainText); // a file name, never markup
+    lblAnfangenMit =
+        platform::CreateControl<platform::ElidedLabel>(this, "lblAnfangenMit", 720, 6120, 3015, 255);
 
     chkAnpassen = platform::CreateControl<QCheckBox>(this, "chkAnpassen", 4560, 840, 2175, 255,
                                                      QStringLiteral("zu große Bilder anpassen"));

@@ -6,6 +6,16 @@
 // The program's title: the main window's caption and the title of its questions.
 inline const QString kProgramTitle = QStringLiteral("ORBEL Picture Viewer");
 
+// What a tile holds: nothing yet, the picture loaded from its file, or a
+// snapshot of its own screen pixels. The values are those the viewing state
+// has always kept.
+enum class TileContent
+{
+    Empty = 0,
+    Loaded = 1,
+    Snapshot = 2,
+};
+
 // The viewing state that all windows share. Everything starts zero, false
 // or empty.
 struct Module1
@@ -16,8 +26,7 @@ struct Module1
     QString ActionFileName;   // tile caption handed to the action window
     QString PicturePath;      // file list folder at the last launch, ending in a separator
     QString PictureDrive;     // drive (mount root) of the file list at the last launch
-    // Per tile: 0 never filled, 1 holds the loaded picture, 2 holds a snapshot of itself.
-    std::array<int, 64> TileState{};
+    std::array<TileContent, 64> TileState{}; // per tile
     QString CopyTargetDir; // folder of the last copy target, ending in a separator
 };
 

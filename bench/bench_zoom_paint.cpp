@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
     const QSize pictureSize(12000, 9000);
     preview.ImageObj[0]->setPicture(platform::Picture(photoSized(pictureSize)));
     preview.lbl[0]->setText(QStringLiteral("[1] photo.jpg"));
-    program.module1.TileState[0] = 1;
+    program.module1.TileState[0] = TileContent::Loaded;
 
     Form2& zoom = program.form2;
     QElapsedTimer clock;

@@ -1,6 +1,7 @@
 #include "fuzz_seeds.h"
 
 #include "gif_builder.h"
+#include "icc_writer.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
 #include "wmf_builder.h"
@@ -276,6 +277,16 @@ QList<QByteArray> ColourSeeds()
         seeds.append(photofixtures::WithProfile(picture, format, table));
     seeds.append(photofixtures::CmykJpeg(picture, photofixtures::CmykProfile(proPhoto)));
     seeds.append(photofixtures::CmykJpeg(picture));
+    // Floating-point pipelines: a sound one, and small ones of each kind
+    // built to stall a transform.
+    const QByteArray curve = iccwriter::PowerCurve(1.8f, 2);
+    seeds.append(iccwriter::PipelineProfile(
+        "RGB ", {iccwriter::CurveSetElement({curve, curve, curve}),
+                 iccwriter::MatrixElement(3, 3, {0.8f, 0.1f, 0, 0.3f, 0.7f, 0, 0, 0, 0.8f})}));
+    seeds.append(iccwriter::SharedElementBomb("RGB ", 64));
+    seeds.append(photofixtures::CmykJpeg(picture, iccwriter::SharedElementBomb("CMYK", 64)));
+    seeds.append(iccwriter::ManySegmentsBomb(100));
+    seeds.append(photofixtures::WithProfile(picture, "jpg", iccwriter::WideTableBomb(9)));
     return seeds;
 }
 

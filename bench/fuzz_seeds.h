@@ -41,7 +41,8 @@ QList<QByteArray> JxlSeeds();
 // DNGs: turned with a preview, and without one.
 QList<QByteArray> RawSeeds();
 // Profiles of both kinds, alone and embedded in each format that carries
-// one, and CMYK JPEGs with a printer's profile and without.
+// one, and CMYK JPEGs with a printer's profile and without; profiles of
+// floating-point pipelines, sound and built to stall a transform.
 QList<QByteArray> ColourSeeds();
 
 } // namespace fuzzseeds

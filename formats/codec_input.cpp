@@ -2,6 +2,9 @@
 
 #include <QIODevice>
 #include <QImageReader>
+#include <QMutex>
+#include <QWaitCondition>
+#include <limits>
 
 namespace platform::codec {
 
@@ -48,6 +51,42 @@ bool FitsAllocationLimit(QSize size, int bytesPerPixel)
         return true; // no limit set
     const qint64 bytes = qint64(size.width()) * size.height() * bytesPerPixel;
     return bytes <= qint64(limitMegabytes) * 1024 * 1024;
+}
+
+namespace {
+
+QMutex BudgetMutex;
+QWaitCondition BudgetFreed;
+qint64 BytesInFlight = 0;
+
+qint64 BudgetBytes()
+{
+    const qint64 limitMegabytes = QImageReader::allocationLimit();
+    return limitMegabytes > 0 ? 2 * limitMegabytes * 1024 * 1024
+                              : std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+MemoryReservation::MemoryReservation(qint64 bytes)
+{
+    const qint64 budget = BudgetBytes();
+    if (bytes <= 0 || bytes > budget)
+        return;
+    const QMutexLocker lock(&BudgetMutex);
+    while (BytesInFlight > budget - bytes)
+        BudgetFreed.wait(&BudgetMutex);
+    BytesInFlight += bytes;
+    m_bytes = bytes;
+}
+
+MemoryReservation::~MemoryReservation()
+{
+    if (m_bytes == 0)
+        return;
+    const QMutexLocker lock(&BudgetMutex);
+    BytesInFlight -= m_bytes;
+    BudgetFreed.wakeAll();
 }
 
 } // namespace platform::codec

@@ -24,4 +24,23 @@ constexpr qint64 MaxPieceBytes = qint64(16) * 1024 * 1024;
 // reader's allocation limit (QImageReader::allocationLimit()).
 bool FitsAllocationLimit(QSize size, int bytesPerPixel = 4);
 
+// The memory a decode of the photo readers will take, held against one
+// budget for all decodes running at the same time: twice the allocation
+// limit, so that the largest picture admitted decodes beside small ones but
+// never beside another as large. A reservation that does not fit waits for
+// decodes in flight to end; one larger than the whole budget holds nothing.
+class MemoryReservation
+{
+public:
+    explicit MemoryReservation(qint64 bytes);
+    ~MemoryReservation();
+    MemoryReservation(const MemoryReservation&) = delete;
+    MemoryReservation& operator=(const MemoryReservation&) = delete;
+
+    bool ok() const { return m_bytes > 0; }
+
+private:
+    qint64 m_bytes = 0;
+};
+
 } // namespace platform::codec

@@ -2,6 +2,7 @@
 
 #include "app/main_window_link.h"
 #include "app/preview_modes.h"
+#include "preview/key_bindings.h"
 
 #include <QObject>
 #include <array>
@@ -80,6 +81,7 @@ public:
 
     // Keys and mouse (preview/preview_input.cpp). Key codes, character codes,
     // buttons and shift states as in platform/widgets/; x and y in twips.
+    // The keys are dispatched from the table of preview/key_bindings.
     void KeyProc(int key);
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyPress(int charCode);
@@ -118,6 +120,7 @@ protected:
 private:
     void createControls();
     void createSlideShow();
+    void perform(KeyAction action, int code);
 
     Form1& m_form;
     Module1& m_state;

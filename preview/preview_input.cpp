@@ -4,9 +4,9 @@
 #include "app/module1.h"
 #include "platform/widgets/file_list_box.h"
 #include "platform/widgets/image_control.h"
-#include "platform/widgets/key_codes.h"
 #include "platform/widgets/mouse_codes.h"
 #include "platform/units.h"
+#include "preview/key_bindings.h"
 #include "preview/page_step.h"
 #include "preview/slide_show_engine.h"
 
@@ -14,18 +14,37 @@ namespace preview {
 
 void Preview::KeyProc(int key)
 {
-    switch (key) {
-    case platform::kCharStop:
-    case 'S':
-    case platform::kKeyHome: // or "$"
+    if (const KeyAction* action = PreviewKeyAction(KeyBinding::KeyProc, key))
+        perform(*action, key);
+}
+
+void Preview::Form_KeyDown(int keyCode, int /*shift*/)
+{
+    if (const KeyAction* action = PreviewKeyAction(KeyBinding::KeyDown, keyCode))
+        perform(*action, keyCode);
+}
+
+void Preview::perform(KeyAction action, int code)
+{
+    switch (action) {
+    case KeyAction::PassToKeyProc:
+        KeyProc(code);
+        break;
+    case KeyAction::PreviousPicture:
+        m_form.File1->setListIndex(
+            PageUpIndex(m_form.File1->listIndex(), m_form.File1->listCount()));
+        m_slideShow->step();
+        break;
+    case KeyAction::NextPicture:
+        m_slideShow->step();
+        break;
+    case KeyAction::StopTimeControl:
         m_slideShow->requestStop();
         break;
-    case platform::kCharResume:
-    case 'Q':
-    case platform::kKeyEnd: // or "#"
+    case KeyAction::StartTimeControl:
         m_slideShow->requestStart();
         break;
-    case platform::kKeySpace: { // full screen / normal window, and refill with the new cells
+    case KeyAction::ToggleFullScreen: {
         {
             const auto hold = m_slideShow->holdTicks(); // while the window manager resizes
             if (m_form.windowState().testFlag(Qt::WindowMaximized))
@@ -33,36 +52,16 @@ void Preview::KeyProc(int key)
             else
                 Vollbild();
         }
+        // The tiles are refilled for their new cells.
         m_slideShow->refill(platform::GeometryTwips(&m_form).size());
         break;
     }
-    case platform::kKeyEnter: // the tile filled last into the zoom window
+    case KeyAction::ZoomLastPicture:
         if (!m_slideShow->tickBusy())
             VergroesserungsFormLaden(m_slideShow->lastFilledTile());
         break;
-    case platform::kKeyEsc:
-        KeyEsc(key);
-        break;
-    default:
-        break;
-    }
-}
-
-void Preview::Form_KeyDown(int keyCode, int /*shift*/)
-{
-    switch (keyCode) {
-    case platform::kKeyPageUp:
-        m_form.File1->setListIndex(PageUpIndex(m_form.File1->listIndex(), m_form.File1->listCount()));
-        m_slideShow->step();
-        break;
-    case platform::kKeyPageDown:
-        m_slideShow->step();
-        break;
-    case platform::kKeyEnd:
-    case platform::kKeyHome:
-        KeyProc(keyCode);
-        break;
-    default:
+    case KeyAction::Leave:
+        KeyEsc(code);
         break;
     }
 }

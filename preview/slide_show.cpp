@@ -132,7 +132,7 @@ public:
             platform::ShowMessage(failure);
             return false;
         }
-        m_state.TileState[t] = 1;
+        m_state.TileState[t] = TileContent::Loaded;
         form.setWindowTitle(platform::LiteralWindowTitle(shownCaption));
         showCaption(m_preview, form, t, caption);
         tile->show();
@@ -152,6 +152,7 @@ public:
 
     bool continueAtFirstFile() override
     {
+        // "pictuers" is spelt so on purpose: users know the question by it.
         return !m_form.chkStoppen->isChecked() ||
                platform::AskYesNo(
                    QStringLiteral("All pictuers loaded. Continue from the beginning?"),

@@ -25,7 +25,7 @@ void Preview::KopieSetzen(int index)
     tile->setPicture(
         platform::SnapshotWindowArea(Picture1, 0, 0, Picture1->width(), Picture1->height()));
     caption->setVisible(captionShown);
-    m_state.TileState[index] = 2;
+    m_state.TileState[index] = TileContent::Snapshot;
 }
 
 } // namespace preview

@@ -30,7 +30,7 @@ void Preview::VergroesserungsFormLaden(int index)
         m_windows->closeZoomWindow();
 
     const platform::Picture& tilePicture = ImageObj[index]->picture();
-    if (m_state.TileState[index] == 1 && holdsWholePicture(tilePicture)) {
+    if (m_state.TileState[index] == TileContent::Loaded && holdsWholePicture(tilePicture)) {
         pauseShow(); // while the window is open
         m_windows->openZoomWindow(tilePicture);
         return;

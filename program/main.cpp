@@ -1,5 +1,7 @@
+#include "app/start_selection.h"
 #include "platform/desktop/run_environment.h"
 #include "platform/desktop/session_platform.h"
+#include "platform/files/file_name.h"
 #include "program/program.h"
 
 #include <QApplication>
@@ -15,7 +17,13 @@ int main(int argc, char* argv[])
     // The desktop's launcher for these windows, so the dock shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VIEWER_DESKTOP_FILE_NAME));
 
+    // One optional path, a picture or a folder to start with, as "Open with"
+    // passes it; Qt has taken its own options out, and further paths are
+    // ignored. The folder is entered before the main window lists it.
+    const QString startFile =
+        argc > 1 ? app::EnterStartPath(platform::FileNameFromBytes(argv[1])) : QString();
     Program program;
     program.form1.Load();
+    app::SelectStartFile(program.form1, startFile);
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "platform/units.h"
 #include "zoom/drag_cursor.h"
 #include "zoom/zoom_geometry.h"
+#include "zoom/zoom_keys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -153,31 +154,31 @@ void Form2::moveBy(double dx, double dy)
 
 void Form2::Form_KeyDown(int keyCode, int /*shift*/)
 {
-    switch (keyCode) {
-    case 13: // Enter
-    case 27: // Esc
+    const zoom::ZoomKeyAction* action = zoom::ZoomKeyActionOf(keyCode);
+    if (!action)
+        return;
+    switch (*action) {
+    case zoom::ZoomKeyAction::Back:
         ZurueckZuForm1();
         break;
     // The arrows move the picture against their direction, by 2 % less one twip.
-    case 37: // Left
+    case zoom::ZoomKeyAction::MoveLeft:
         moveBy(zoom::ArrowStep(Image1->widthTwips()), 0);
         break;
-    case 38: // Up
+    case zoom::ZoomKeyAction::MoveUp:
         moveBy(0, zoom::ArrowStep(Image1->heightTwips()));
         break;
-    case 39: // Right
+    case zoom::ZoomKeyAction::MoveRight:
         moveBy(-zoom::ArrowStep(Image1->widthTwips()), 0);
         break;
-    case 40: // Down
+    case zoom::ZoomKeyAction::MoveDown:
         moveBy(0, -zoom::ArrowStep(Image1->heightTwips()));
         break;
-    case 107: // keypad +
+    case zoom::ZoomKeyAction::Enlarge:
         BildVergroessern();
         break;
-    case 109: // keypad -
+    case zoom::ZoomKeyAction::Shrink:
         BildVerkleinern();
-        break;
-    default:
         break;
     }
 }

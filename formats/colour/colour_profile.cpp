@@ -1,5 +1,7 @@
 #include "formats/colour/colour_profile.h"
 
+#include "formats/colour/profile_bounds.h"
+
 #include <QColorSpace>
 #include <QImage>
 #include <lcms2.h>
@@ -21,11 +23,23 @@ struct TransformDeleter
 };
 using Transform = std::unique_ptr<void, TransformDeleter>;
 
+// The profile as Little CMS reads it, when it describes colours of this
+// space and keeps to the bounds of what a transform may cost.
+Profile OpenProfile(const QByteArray& icc, cmsColorSpaceSignature space)
+{
+    if (!IsWithinBounds(icc))
+        return nullptr;
+    Profile profile(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
+    if (!profile || cmsGetColorSpace(profile.get()) != space)
+        return nullptr;
+    return profile;
+}
+
 // Converts an RGB picture described by the profile to sRGB, in place.
 bool ConvertThroughLittleCms(QImage& image, const QByteArray& icc)
 {
-    const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
+    const Profile source = OpenProfile(icc, cmsSigRgbData);
+    if (!source)
         return false;
     const Profile srgb(cmsCreate_sRGBProfile());
     const Transform transform(cmsCreateTransform(source.get(), TYPE_BGRA_8, srgb.get(), TYPE_BGRA_8,
@@ -87,10 +101,8 @@ void ConvertToSrgb(QImage& image)
 
 CmykConverter::CmykConverter(const QByteArray& icc, bool inverted) : m_inverted(inverted)
 {
-    if (icc.isEmpty())
-        return;
-    const Profile source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
-    if (!source || cmsGetColorSpace(source.get()) != cmsSigCmykData)
+    const Profile source = OpenProfile(icc, cmsSigCmykData);
+    if (!source)
         return;
     const Profile srgb(cmsCreate_sRGBProfile());
     m_transform = cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,

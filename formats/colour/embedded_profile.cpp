@@ -1,6 +1,7 @@
 #include "formats/colour/embedded_profile.h"
 
 #include "formats/codec_input.h"
+#include "formats/colour/profile_bounds.h"
 #include "formats/jpeg/jpeg_segments.h"
 
 #include <QIODevice>
@@ -14,8 +15,6 @@ namespace {
 // Directory entries and chunks are walked no further than this: real files
 // have a few dozen.
 constexpr int MaxSteps = 4096;
-// The largest lookup-table profiles of printers are a few megabytes.
-constexpr qint64 MaxProfileBytes = codec::MaxPieceBytes;
 
 // A JPEG splits its profile into numbered APP2 segments of up to 64 KB,
 // each beginning "ICC_PROFILE\0", its number (from 1) and the count.

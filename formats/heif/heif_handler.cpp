@@ -2,12 +2,17 @@
 
 #include "formats/codec_input.h"
 #include "formats/colour/colour_profile.h"
+#include "formats/heif/heif_items.h"
+#include "formats/piece_shrinker.h"
 
 #include <QColorSpace>
 #include <QIODevice>
 #include <QImage>
 #include <QVariant>
+#include <QtMath>
 #include <QtEndian>
+#include <array>
+#include <cmath>
 #include <libheif/heif.h>
 #include <vector>
 
@@ -18,21 +23,31 @@ namespace {
 constexpr int SignatureBytes = 12;
 // A thumbnail list longer than this is not a photo's.
 constexpr int MaxThumbnails = 16;
+// While decoding, libheif holds the coded picture's planes (up to three
+// bytes a pixel in 8 bits, six in more) and the RGB picture they become
+// (three or four): this many bytes a pixel of the canvas in all.
+constexpr qint64 DecodingBytesPerPixel = 10;
 // ICC profiles are a few kilobytes; anything larger is not used.
 constexpr size_t MaxProfileBytes = size_t(4) * 1024 * 1024;
 
-QByteArray MajorBrand(QIODevice* device)
+// The file type box is read this far at most: its brands.
+constexpr int MaxFileTypeBytes = 128;
+
+// The brands of files libheif reads: still pictures of HEVC and AV1, image
+// sequences whose primary item is a still picture, and files that name
+// only the general image brands.
+const QByteArrayList& ReadableBrands()
 {
-    const QByteArray head = device != nullptr ? device->peek(SignatureBytes) : QByteArray();
-    if (head.size() < SignatureBytes || head.mid(4, 4) != "ftyp")
-        return {};
-    return head.mid(8, 4);
+    static const QByteArrayList brands = {"heic", "heix", "heim", "heis", "hevc", "hevx",
+                                          "hevm", "hevs", "mif1", "mif2", "msf1", "avif",
+                                          "avis", "avio"};
+    return brands;
 }
 
-// "avif" or "heif" by the file's brand.
+// "avif" or "heif" by the file's major brand.
 QByteArray FormatOf(QIODevice* device)
 {
-    const QByteArray brand = MajorBrand(device);
+    const QByteArray brand = device->peek(SignatureBytes).mid(8, 4);
     return brand == "avif" || brand == "avis" ? QByteArray("avif") : QByteArray("heif");
 }
 
@@ -41,23 +56,6 @@ struct ImageReleaser
     void operator()(heif_image* image) const { heif_image_release(image); }
 };
 using DecodedImage = std::unique_ptr<heif_image, ImageReleaser>;
-
-struct HandleReleaser
-{
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
-};
-using Handle = std::unique_ptr<heif_image_handle, HandleReleaser>;
-
-QSize SizeOf(const heif_image_handle* handle)
-{
-    return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
-}
-
-// The size as stored, before any cropping: what the decoder allocates.
-QSize StoredSize(const heif_image_handle* handle)
-{
-    return {heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle)};
-}
 
 struct Primaries
 {
@@ -162,24 +160,82 @@ void AttachColours(QImage& image, const Colours& colours)
         image.setColorSpace(colours.space);
 }
 
-// The decoded pixels as a QImage that keeps libheif's buffer alive, so that
-// a photo is not held twice.
-QImage Wrapped(DecodedImage decoded, bool alpha, bool premultiplied)
+// The decoded canvas as a QImage that keeps libheif's buffer alive, so that
+// a photo is not held twice; null when the decoder made less than the
+// canvas the file promised. A larger picture is taken in part: what shows
+// never exceeds what was checked before decoding.
+QImage Wrapped(DecodedImage decoded, QSize canvas, bool alpha, bool premultiplied)
 {
     int stride = 0;
-    const uint8_t* pixels =
-        heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    uint8_t* pixels = heif_image_get_plane(decoded.get(), heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
-    if (pixels == nullptr || width <= 0 || height <= 0)
+    if (pixels == nullptr || width < canvas.width() || height < canvas.height())
         return {};
     const QImage::Format format = !alpha          ? QImage::Format_RGB888
                                   : premultiplied ? QImage::Format_RGBA8888_Premultiplied
                                                   : QImage::Format_RGBA8888;
     heif_image* owner = decoded.release();
     return QImage(
-        pixels, width, height, stride, format,
+        pixels, canvas.width(), canvas.height(), stride, format,
         [](void* image) { heif_image_release(static_cast<heif_image*>(image)); }, owner);
+}
+
+// libheif hands over the grey of a luma-only picture and the alpha as they
+// are stored; in limited range, black lies at 16 and white at 235. Spreads
+// them over the full range in place.
+void ExpandLimitedRange(QImage& canvas, bool grey, bool alpha)
+{
+    static const auto full = [] {
+        std::array<uchar, 256> table{};
+        for (int value = 0; value < 256; ++value)
+            table[size_t(value)] = uchar(qBound(0, ((value - 16) * 255 + 109) / 219, 255));
+        return table;
+    }();
+    const int channels = canvas.format() == QImage::Format_RGB888 ? 3 : 4;
+    for (int y = 0; y < canvas.height(); ++y) {
+        uchar* pixel = canvas.scanLine(y);
+        for (int x = 0; x < canvas.width(); ++x, pixel += channels) {
+            if (grey)
+                for (int c = 0; c < 3; ++c)
+                    pixel[c] = full[pixel[c]];
+            if (alpha)
+                pixel[3] = full[pixel[3]];
+        }
+    }
+}
+
+// The picture turned and mirrored: first mirrored left to right when the
+// turning mirrors, then turned by quarters.
+QImage Turned(QImage image, const QTransform& turning)
+{
+    QTransform rotation = turning;
+    if (turning.determinant() < 0) {
+        image = std::move(image).mirrored(true, false);
+        rotation = QTransform(-1, 0, 0, 1, 0, 0) * turning;
+    }
+    const int degrees = int(std::lround(qRadiansToDegrees(std::atan2(rotation.m12(), rotation.m11()))));
+    if (degrees == 0)
+        return image;
+    if (qAbs(degrees) == 180)
+        return std::move(image).mirrored(true, true);
+    return image.transformed(QTransform().rotate(degrees));
+}
+
+// The canvas placed as the file says: its shown part, shrunk to size
+// (upright pixels) when that is valid, then turned and mirrored. Shrinking
+// first turns only the small picture.
+QImage Placed(QImage canvas, const Placement& placement, QSize size)
+{
+    QImage part;
+    if (size.isValid())
+        part = codec::Shrunk(canvas, placement.shown,
+                             placement.transposes() ? size.transposed() : size);
+    else if (placement.shown != canvas.rect())
+        part = canvas.copy(placement.shown);
+    else
+        part = std::move(canvas);
+    return Turned(std::move(part), placement.turning);
 }
 
 } // namespace
@@ -187,10 +243,17 @@ QImage Wrapped(DecodedImage decoded, bool alpha, bool premultiplied)
 struct HeifHandler::Container
 {
     QByteArray bytes; // libheif reads them in place
+    Items items;
+    Placement placement; // the primary image's
     std::unique_ptr<heif_context, void (*)(heif_context*)> context{heif_context_alloc(),
                                                                    heif_context_free};
     Handle primary;
 };
+
+void HeifHandler::HandleReleaser::operator()(heif_image_handle* handle) const
+{
+    heif_image_handle_release(handle);
+}
 
 HeifHandler::HeifHandler() = default;
 HeifHandler::~HeifHandler() = default;
@@ -205,9 +268,17 @@ bool HeifHandler::canRead() const
 
 bool HeifHandler::canRead(QIODevice* device)
 {
-    static const QByteArrayList brands = {"heic", "heix", "heim", "heis", "hevc", "hevx",
-                                          "hevm", "hevs", "mif1", "msf1", "avif", "avis"};
-    return brands.contains(MajorBrand(device));
+    if (device == nullptr)
+        return false;
+    const QByteArray head = device->peek(MaxFileTypeBytes);
+    if (head.size() < SignatureBytes || head.mid(4, 4) != "ftyp")
+        return false;
+    const qsizetype end = qMin(head.size(), qsizetype(qFromBigEndian<quint32>(head.constData())));
+    // The major brand, then the compatible ones after the minor version.
+    for (qsizetype at = 8; at + 4 <= end; at += at == 8 ? 8 : 4)
+        if (ReadableBrands().contains(head.mid(at, 4)))
+            return true;
+    return false;
 }
 
 heif_image_handle* HeifHandler::primary() const
@@ -220,95 +291,129 @@ heif_image_handle* HeifHandler::primary() const
         return nullptr;
     auto container = std::make_unique<Container>();
     container->bytes = std::move(*bytes);
+    std::optional<Items> items = ReadItems(container->bytes);
+    if (!items)
+        return nullptr;
+    container->items = std::move(*items);
+    const std::optional<Placement> placement =
+        PlacementOf(container->items, container->items.primary);
+    if (!placement)
+        return nullptr;
+    container->placement = *placement;
     heif_context* context = container->context.get();
     if (context == nullptr ||
         heif_context_read_from_memory_without_copy(context, container->bytes.constData(),
                                                    size_t(container->bytes.size()), nullptr)
                 .code != heif_error_Ok)
         return nullptr;
+    // libheif decodes the item whose boxes were read here, or nothing.
+    heif_item_id id = 0;
     heif_image_handle* handle = nullptr;
-    if (heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok)
+    if (heif_context_get_primary_image_ID(context, &id).code != heif_error_Ok ||
+        id != container->items.primary ||
+        heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok)
         return nullptr;
     container->primary.reset(handle);
-    const QSize size = SizeOf(handle);
-    if (size.isEmpty())
-        return nullptr;
-    // A grid is decoded at the size the grid names, which may exceed the
-    // size the header gives and the reader checks: nothing wider or taller
-    // than the stored picture ('ispe', before any cropping) is decoded.
-    const QSize stored = StoredSize(handle);
-    const int side = qMax(qMax(size.width(), size.height()), qMax(stored.width(), stored.height()));
-    heif_context_set_maximum_image_size_limit(context, side + 1);
+    // Nothing wider or taller than the primary image's canvas is decoded:
+    // the decoder's own check of each part it decodes.
+    const QSize canvas = placement->canvas;
+    heif_context_set_maximum_image_size_limit(context, qMax(canvas.width(), canvas.height()) + 1);
     m_container = std::move(container);
     return handle;
 }
 
-// The smallest thumbnail at least as large as size, with the primary image's
-// proportions (a thumbnail cut or turned differently is not the picture).
-heif_image_handle* HeifHandler::thumbnailFor(QSize size) const
+// The smallest thumbnail at least as large as size (upright pixels) that
+// shows the primary image's part of the picture, turned and mirrored the
+// same way; with its placement.
+HeifHandler::Thumbnail HeifHandler::thumbnailFor(QSize size) const
 {
+    const Items& items = m_container->items;
     heif_image_handle* main = m_container->primary.get();
-    const QSize mainSize = SizeOf(main);
     const int count = qMin(heif_image_handle_get_number_of_thumbnails(main), MaxThumbnails);
     if (count <= 0)
-        return nullptr;
+        return {};
     std::vector<heif_item_id> ids(static_cast<size_t>(count));
     const int listed = heif_image_handle_get_list_of_thumbnail_IDs(main, ids.data(), count);
-    heif_image_handle* best = nullptr;
+    std::optional<std::pair<heif_item_id, Placement>> best;
     for (int i = 0; i < listed && i < count; ++i) {
-        heif_image_handle* thumbnail = nullptr;
-        if (heif_image_handle_get_thumbnail(main, ids[size_t(i)], &thumbnail).code != heif_error_Ok)
+        const std::optional<Placement> placement = PlacementOf(items, ids[size_t(i)]);
+        if (!placement || !ShowsSameAs(*placement, m_container->placement))
             continue;
-        const QSize thumbSize = SizeOf(thumbnail);
-        const double mainRatio = double(mainSize.width()) / mainSize.height();
-        const bool fits =
-            thumbSize.width() >= size.width() && thumbSize.height() >= size.height() &&
-            thumbSize.height() > 0 &&
-            qAbs(double(thumbSize.width()) / thumbSize.height() - mainRatio) < mainRatio * 0.02;
-        if (fits && (best == nullptr || thumbSize.width() < SizeOf(best).width())) {
-            if (best != nullptr)
-                heif_image_handle_release(best);
-            best = thumbnail;
-        } else {
-            heif_image_handle_release(thumbnail);
-        }
+        const QSize thumbSize = placement->size();
+        if (thumbSize.width() >= size.width() && thumbSize.height() >= size.height() &&
+            (!best || thumbSize.width() < best->second.size().width()))
+            best.emplace(ids[size_t(i)], *placement);
     }
-    return best;
+    heif_image_handle* thumbnail = nullptr;
+    if (!best || heif_image_handle_get_thumbnail(main, best->first, &thumbnail).code != heif_error_Ok)
+        return {};
+    return {Handle(thumbnail), best->first, best->second};
+}
+
+// The image of handle, placed as the file says, at size (upright pixels)
+// when that is valid; null when it cannot be decoded.
+QImage HeifHandler::decoded(heif_image_handle* handle, quint32 id, const Placement& placement,
+                            QSize size) const
+{
+    if (!codec::FitsAllocationLimit(placement.canvas) ||
+        !codec::FitsAllocationLimit(placement.size()))
+        return {};
+    const codec::MemoryReservation reservation(qint64(placement.canvas.width()) *
+                                               placement.canvas.height() * DecodingBytesPerPixel);
+    if (!reservation.ok())
+        return {};
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
+        heif_decoding_options_alloc(), heif_decoding_options_free);
+    if (!options)
+        return {};
+    options->convert_hdr_to_8bit = 1;
+    options->ignore_transformations = 1; // placed here, as the size reported says
+    heif_image* made = nullptr;
+    if (heif_decode_image(handle, &made, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                          options.get())
+            .code != heif_error_Ok)
+        return {};
+    const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle) != 0;
+    QImage canvas = Wrapped(DecodedImage(made), placement.canvas, alpha, premultiplied);
+    if (canvas.isNull())
+        return {};
+    const Item item = m_container->items.items.value(id);
+    const Item* alphaItem = alpha ? AlphaOf(m_container->items, id) : nullptr;
+    const bool greyLimited = item.monochrome && item.limitedRange;
+    const bool alphaLimited = alphaItem != nullptr && alphaItem->limitedRange && !premultiplied;
+    if (greyLimited || alphaLimited)
+        ExpandLimitedRange(canvas, greyLimited, alphaLimited);
+    return Placed(std::move(canvas), placement, size);
 }
 
 bool HeifHandler::read(QImage* image)
 {
     heif_image_handle* main = primary();
-    if (main == nullptr || !codec::FitsAllocationLimit(SizeOf(main)))
+    if (main == nullptr)
         return false;
-    const QSize stored = StoredSize(main);
-    if (!stored.isEmpty() && !codec::FitsAllocationLimit(stored))
-        return false;
-    const bool scaled = !m_scaledSize.isEmpty() && m_scaledSize != SizeOf(main);
-    Handle thumbnail(scaled ? thumbnailFor(m_scaledSize) : nullptr);
-    heif_image_handle* source = thumbnail ? thumbnail.get() : main;
-
-    const bool alpha = heif_image_handle_has_alpha_channel(source) != 0;
-    std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
-        heif_decoding_options_alloc(), heif_decoding_options_free);
-    if (!options)
-        return false;
-    options->convert_hdr_to_8bit = 1; // irot and imir stay applied, as by default
-    heif_image* decoded = nullptr;
-    if (heif_decode_image(source, &decoded, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                          options.get())
-            .code != heif_error_Ok)
-        return false;
-    Colours colours = ColoursOf(source);
-    if (colours.icc.isEmpty() && !colours.space.isValid() && source != main)
-        colours = ColoursOf(main); // a thumbnail without colours of its own
-    QImage result = Wrapped(DecodedImage(decoded), alpha,
-                            heif_image_handle_is_premultiplied_alpha(source) != 0);
+    const Placement& placement = m_container->placement;
+    const bool scaled = !m_scaledSize.isEmpty() && m_scaledSize != placement.size();
+    const QSize size = scaled ? m_scaledSize : QSize();
+    QImage result;
+    Colours colours;
+    if (scaled) {
+        // A thumbnail that fails to decode leaves the picture itself.
+        const auto [thumbnail, thumbnailId, thumbnailPlacement] = thumbnailFor(m_scaledSize);
+        if (thumbnail) {
+            result = decoded(thumbnail.get(), thumbnailId, thumbnailPlacement, size);
+            colours = ColoursOf(thumbnail.get());
+        }
+    }
+    if (result.isNull()) {
+        result = decoded(main, m_container->items.primary, placement, size);
+        colours = {};
+    }
     if (result.isNull())
         return false;
-    if (scaled)
-        result = result.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (colours.icc.isEmpty() && !colours.space.isValid())
+        colours = ColoursOf(main); // a thumbnail without colours of its own takes the picture's
     AttachColours(result, colours);
     *image = result;
     return true;
@@ -317,8 +422,7 @@ bool HeifHandler::read(QImage* image)
 QVariant HeifHandler::option(ImageOption option) const
 {
     if (option == Size) {
-        const heif_image_handle* main = primary();
-        return main != nullptr ? SizeOf(main) : QSize();
+        return primary() != nullptr ? m_container->placement.size() : QSize();
     }
     if (option == ScaledSize)
         return m_scaledSize;

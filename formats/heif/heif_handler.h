@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/heif/heif_items.h"
+
 #include <QImageIOHandler>
 #include <memory>
 #include <optional>
@@ -10,9 +12,11 @@ struct heif_image_handle;
 namespace platform::heif {
 
 // Reads HEIF/HEIC and AVIF pictures through libheif for QImageReader: the
-// primary image, turned and mirrored as the file says (so the reader has no
-// transformation left to apply), decoded from the file's thumbnail when that
-// is at least as large as the scaled size asked for.
+// primary image, cropped, turned and mirrored as the file says (so the reader
+// has no transformation left to apply), decoded from the file's thumbnail
+// when that shows the same and is at least as large as the scaled size asked
+// for. The size it reports is the size it delivers: both come from the
+// file's boxes, read before anything is decoded.
 class HeifHandler : public QImageIOHandler
 {
 public:
@@ -37,7 +41,20 @@ private:
     // The primary image's handle, parsed on first need; null when the file
     // cannot be parsed.
     heif_image_handle* primary() const;
-    heif_image_handle* thumbnailFor(QSize size) const;
+    struct HandleReleaser
+    {
+        void operator()(heif_image_handle* handle) const;
+    };
+    using Handle = std::unique_ptr<heif_image_handle, HandleReleaser>;
+    struct Thumbnail
+    {
+        Handle handle;
+        quint32 id = 0;
+        Placement placement;
+    };
+    Thumbnail thumbnailFor(QSize size) const;
+    QImage decoded(heif_image_handle* handle, quint32 id, const Placement& placement,
+                   QSize size) const;
 
     mutable std::unique_ptr<Container> m_container;
     mutable bool m_parsed = false;

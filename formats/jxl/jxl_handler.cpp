@@ -2,6 +2,7 @@
 
 #include "formats/codec_input.h"
 #include "formats/colour/colour_profile.h"
+#include "formats/piece_shrinker.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -19,6 +20,12 @@ constexpr int SignatureBytes = 12;
 // More events than a picture's first frame needs mean a damaged file.
 constexpr int MaxEvents = 64;
 constexpr size_t MaxProfileBytes = size_t(4) * 1024 * 1024;
+// The layers merged into the first picture: editors save a few dozen at
+// most, and each costs a pass over the whole picture.
+constexpr int MaxLayers = 256;
+// While decoding, libjxl holds its own planes beside the picture it writes,
+// four bytes a pixel: this many bytes a pixel in all.
+constexpr qint64 DecodingBytesPerPixel = 12;
 
 struct DecoderDeleter
 {
@@ -64,6 +71,28 @@ QByteArray DataProfile(JxlDecoder* decoder)
     return icc;
 }
 
+// How many frames make up the first picture: the layers drawn before the
+// first that is shown for a while, or the last; nothing when the file ends
+// before that or has more than MaxLayers. Reads frame headers only.
+std::optional<int> LayerCount(JxlDecoder* decoder)
+{
+    for (int layers = 1; layers <= MaxLayers; ++layers) {
+        JxlFrameHeader frame;
+        if (JxlDecoderProcessInput(decoder) != JXL_DEC_FRAME ||
+            JxlDecoderGetFrameHeader(decoder, &frame) != JXL_DEC_SUCCESS)
+            return std::nullopt;
+        if (frame.is_last || frame.duration > 0)
+            return layers;
+    }
+    return std::nullopt;
+}
+
+void AddPiece(void* shrinker, size_t x, size_t y, size_t count, const void* pixels)
+{
+    static_cast<codec::PieceShrinker*>(shrinker)->add(
+        int(x), int(y), int(count), static_cast<const uint8_t*>(pixels), 4, false);
+}
+
 } // namespace
 
 bool JxlHandler::canRead() const
@@ -92,10 +121,14 @@ const std::optional<JxlHandler::Header>& JxlHandler::header() const
     std::optional<QByteArray> bytes = codec::ReadAtMost(device(), MaxFileBytes);
     if (!bytes)
         return *m_header;
-    const Decoder decoder = DecoderOver(*bytes, JXL_DEC_BASIC_INFO);
+    // Layers are counted one by one: merged, they would reach the decoding
+    // loop below as a single picture, however many passes they cost.
+    const Decoder decoder = DecoderOver(*bytes, JXL_DEC_BASIC_INFO | JXL_DEC_FRAME);
     JxlBasicInfo info;
-    if (!decoder || JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
-        JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+    if (!decoder || JxlDecoderSetCoalescing(decoder.get(), JXL_FALSE) != JXL_DEC_SUCCESS ||
+        JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
+        JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS ||
+        !LayerCount(decoder.get()))
         return *m_header;
     QSize size(int(qMin<uint32_t>(info.xsize, INT_MAX)), int(qMin<uint32_t>(info.ysize, INT_MAX)));
     if (IsTransposing(info.orientation))
@@ -103,7 +136,7 @@ const std::optional<JxlHandler::Header>& JxlHandler::header() const
     if (size.isEmpty())
         return *m_header;
     m_header->emplace(Header{std::move(*bytes), size, info.uses_original_profile != 0,
-                             info.num_color_channels == 1});
+                             info.num_color_channels == 1, info.alpha_bits > 0});
     return *m_header;
 }
 
@@ -113,16 +146,26 @@ bool JxlHandler::read(QImage* image)
     if (!head || !codec::FitsAllocationLimit(head->size))
         return false;
     const bool scaled = !m_scaledSize.isEmpty() && m_scaledSize != head->size;
+    const codec::MemoryReservation reservation(qint64(head->size.width()) * head->size.height() *
+                                               DecodingBytesPerPixel);
     const Decoder decoder = DecoderOver(head->bytes, JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE);
     const Runner runner(
         JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads()));
-    if (!decoder || !runner ||
+    // Colours stored premultiplied by their alpha come straight, as the
+    // pixel format below says.
+    if (!reservation.ok() || !decoder || !runner ||
         JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner, runner.get()) !=
-            JXL_DEC_SUCCESS)
+            JXL_DEC_SUCCESS ||
+        JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS)
         return false;
 
+    // Four bytes a pixel, which Qt turns into its own order in place. A
+    // smaller picture is shrunk as it arrives.
     const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    const QImage::Format delivered =
+        head->alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
     QImage result;
+    std::optional<codec::PieceShrinker> shrinker;
     QByteArray icc;
     bool done = false;
     for (int event = 0; event < MaxEvents && !done; ++event) {
@@ -137,9 +180,18 @@ bool JxlHandler::read(QImage* image)
             icc = DataProfile(decoder.get());
             break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            if (scaled) {
+                if (shrinker || !codec::FitsAllocationLimit(m_scaledSize))
+                    return false;
+                shrinker.emplace(head->size, m_scaledSize, head->alpha);
+                if (JxlDecoderSetImageOutCallback(decoder.get(), &format, AddPiece, &*shrinker) !=
+                    JXL_DEC_SUCCESS)
+                    return false;
+                break;
+            }
             size_t needed = 0;
             if (JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
-                !allocateImage(head->size, QImage::Format_RGBA8888, &result) ||
+                !allocateImage(head->size, delivered, &result) ||
                 needed != size_t(result.sizeInBytes()) ||
                 JxlDecoderSetImageOutBuffer(decoder.get(), &format, result.bits(), needed) !=
                     JXL_DEC_SUCCESS)
@@ -153,10 +205,15 @@ bool JxlHandler::read(QImage* image)
             return false;
         }
     }
-    if (!done || result.isNull())
+    if (!done)
         return false;
-    if (scaled)
-        result = result.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Qt draws and scales these two without converting; the full picture is
+    // converted in place.
+    result = shrinker ? shrinker->result()
+                      : std::move(result).convertToFormat(
+                            head->alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (result.isNull())
+        return false;
     colour::AttachIccProfile(result, icc);
     *image = result;
     return true;

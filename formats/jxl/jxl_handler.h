@@ -7,9 +7,9 @@ namespace platform::jxl {
 
 // Reads JPEG XL pictures through libjxl for QImageReader: the size comes from
 // the basic information at the file's start, and the picture is turned as the
-// file says. A smaller picture is the whole one scaled down: this libjxl
-// draws even its low-resolution first pass at full size, which takes longer
-// than decoding the rest.
+// file says. A smaller picture is the whole one shrunk while libjxl hands it
+// over, never held at full size: this libjxl draws even its low-resolution
+// first pass at full size, which takes longer than decoding the rest.
 class JxlHandler : public QImageIOHandler
 {
 public:
@@ -32,6 +32,7 @@ private:
         QSize size; // orientation applied
         bool originalProfile = false;
         bool gray = false;
+        bool alpha = false;
     };
     const std::optional<Header>& header() const;
 

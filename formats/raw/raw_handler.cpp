@@ -1,7 +1,9 @@
 #include "formats/raw/raw_handler.h"
 
 #include "formats/codec_input.h"
+#include "formats/piece_shrinker.h"
 #include "formats/raw/raw_device_stream.h"
+#include "formats/raw/tiff_layout.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -39,6 +41,11 @@ bool HasRawSignature(const QByteArray& head)
         if (StartsWith(head, magic))
             return true;
     return StartsWith(head, "ftypcrx ", 4) || StartsWith(head, "HEAPCCDR", 6);
+}
+
+bool IsTiff(const QByteArray& head)
+{
+    return StartsWith(head, QByteArrayView("II*\0", 4)) || StartsWith(head, QByteArrayView("MM\0*", 4));
 }
 
 void IgnoreDataErrors(void*, const char*, int) {}
@@ -105,8 +112,12 @@ bool RawHandler::canRead() const
 
 bool RawHandler::canRead(QIODevice* device)
 {
-    if (device == nullptr || device->isSequential() ||
-        !HasRawSignature(device->peek(SignatureBytes)))
+    if (device == nullptr || device->isSequential())
+        return false;
+    // LibRaw develops any TIFF whose Make names a camera maker; a scan or a
+    // monochrome camera's picture must reach the TIFF reader instead.
+    const QByteArray head = device->peek(SignatureBytes);
+    if (!HasRawSignature(head) || (IsTiff(head) && !HoldsRawData(*device)))
         return false;
     const qint64 start = device->pos();
     RawDeviceStream stream(device);
@@ -186,27 +197,36 @@ QImage RawHandler::developed(bool halfSize) const
     params.output_color = 1; // sRGB
     params.use_camera_wb = 1;
     params.half_size = halfSize ? 1 : 0;
-    if (raw->open_buffer(bytes->data(), size_t(bytes->size())) != LIBRAW_SUCCESS ||
-        !codec::FitsAllocationLimit(
-            QSize(raw->imgdata.sizes.raw_width, raw->imgdata.sizes.raw_height),
-            DevelopingBytesPerPixel) ||
-        raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS)
+    if (raw->open_buffer(bytes->data(), size_t(bytes->size())) != LIBRAW_SUCCESS)
+        return {};
+    const QSize sensor(raw->imgdata.sizes.raw_width, raw->imgdata.sizes.raw_height);
+    if (!codec::FitsAllocationLimit(sensor, DevelopingBytesPerPixel))
+        return {};
+    const codec::MemoryReservation reservation(
+        qint64(sensor.width()) * sensor.height() * DevelopingBytesPerPixel + bytes->size());
+    if (!reservation.ok() || raw->unpack() != LIBRAW_SUCCESS ||
+        raw->dcraw_process() != LIBRAW_SUCCESS)
         return {};
     int error = LIBRAW_SUCCESS;
     libraw_processed_image_t* made = raw->dcraw_make_mem_image(&error);
+    // What developing took is let go before the picture is handed on.
+    raw->recycle();
+    bytes.reset();
     if (made == nullptr)
         return {};
-    QImage image;
-    if (made->type == LIBRAW_IMAGE_BITMAP && made->colors == 3 && made->bits == 8 &&
-        made->width > 0 && made->height > 0 &&
-        size_t(made->width) * made->height * 3 <= made->data_size) {
-        image = QImage(made->width, made->height, QImage::Format_RGB888);
-        const int lineBytes = made->width * 3;
-        for (int y = 0; !image.isNull() && y < made->height; ++y)
-            std::memcpy(image.scanLine(y), made->data + qsizetype(y) * lineBytes,
-                        size_t(lineBytes));
+    if (made->type != LIBRAW_IMAGE_BITMAP || made->colors != 3 || made->bits != 8 ||
+        made->width == 0 || made->height == 0 ||
+        size_t(made->width) * made->height * 3 > made->data_size) {
+        LibRaw::dcraw_clear_mem(made);
+        return {};
     }
-    LibRaw::dcraw_clear_mem(made);
+    // The developed rows become the picture's, not a copy of them.
+    QImage image(
+        made->data, made->width, made->height, qsizetype(made->width) * 3, QImage::Format_RGB888,
+        [](void* developed) {
+            LibRaw::dcraw_clear_mem(static_cast<libraw_processed_image_t*>(developed));
+        },
+        made);
     if (!image.isNull())
         image.setColorSpace(QColorSpace::SRgb);
     return image;
@@ -226,8 +246,13 @@ bool RawHandler::read(QImage* image)
     }
     if (result.isNull())
         return false;
-    if (scaled && result.size() != m_scaledSize)
-        result = result.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The size told before decoding is the size delivered, whatever LibRaw
+    // made of the sensor's pixels.
+    const QSize wanted = scaled ? m_scaledSize : size;
+    if (result.size() != wanted)
+        result = result.width() >= wanted.width() && result.height() >= wanted.height()
+                     ? codec::Shrunk(result, result.rect(), wanted)
+                     : result.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     *image = result;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/files/posix_file.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,8 +17,12 @@ namespace platform {
 
 namespace {
 
-// Tries of "name", "name.2", "name.3" ... before the trash counts as full.
-constexpr int kNameTries = 1000;
+// A trashed file keeps its name when it is free there, else takes the first
+// free one of "name.2" to "name.100", else "name." and a random 64-bit
+// number, which is free unless something other than names is wrong: after
+// that many of those the trash cannot take the file.
+constexpr int kNumberedNames = 100;
+constexpr int kRandomNames = 16;
 
 struct Trash
 {
@@ -134,15 +139,24 @@ int renameWithoutReplacing(const QByteArray& source, const QByteArray& target)
     return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
+// The attempt-th name a file of this name is tried under, from 1.
+QByteArray nameInTrash(const QByteArray& baseName, int attempt)
+{
+    if (attempt == 1)
+        return baseName;
+    if (attempt <= kNumberedNames)
+        return baseName + '.' + QByteArray::number(attempt);
+    return baseName + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
 // Records the file in the trash under a name of its own there, then moves it
 // in. The record is made first and exclusively, so two deletions never share
 // one; it is taken away again when the move fails.
 bool moveInto(const Trash& trash, const QByteArray& path, const QByteArray& originalPath)
 {
     const QByteArray baseName = path.mid(path.lastIndexOf('/') + 1);
-    for (int attempt = 1; attempt <= kNameTries; ++attempt) {
-        const QByteArray name =
-            attempt == 1 ? baseName : baseName + '.' + QByteArray::number(attempt);
+    for (int attempt = 1; attempt <= kNumberedNames + kRandomNames; ++attempt) {
+        const QByteArray name = nameInTrash(baseName, attempt);
         const QByteArray record = trash.folder + "/info/" + name + ".trashinfo";
         FileDescriptor fd(
             ::open(record.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));

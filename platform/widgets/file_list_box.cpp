@@ -16,6 +16,8 @@ FileListBox::FileListBox(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Otherwise a list of 40,000 names measures every row on each layout.
     setUniformItemSizes(true);
+    // Long names are shortened with "…", so nothing lies to the side to scroll to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_quiet)
             emit click();

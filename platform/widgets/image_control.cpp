@@ -10,6 +10,19 @@
 
 namespace platform {
 
+namespace {
+
+// Whether each pixel of a picture fills a whole block of device pixels, the
+// same for every pixel, when the picture is drawn into that many device pixels.
+bool CoversInWholeBlocks(QSize picture, QSize device)
+{
+    return !picture.isEmpty() && device.width() >= picture.width() &&
+           device.height() >= picture.height() && device.width() % picture.width() == 0 &&
+           device.height() % picture.height() == 0;
+}
+
+} // namespace
+
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -120,9 +133,12 @@ void ImageControl::paintEvent(QPaintEvent*)
     if (!m_picture.isNull() && !target.isEmpty()) {
         const QImage& image = m_picture.image();
         // At its own size each pixel covers as many device pixels as the
-        // screen's ratio says; a picture holding exactly the device pixels
-        // of the target is drawn as it is.
-        if (!m_stretch || image.size() == devicePixels(target.size())) {
+        // screen's ratio says, and so it does stretched by a whole factor (a
+        // picture at its own size on a screen of ratio 2): each is drawn as a
+        // block of device pixels, sharp, where smooth scaling would blur the
+        // edges between them. A picture holding exactly the device pixels of
+        // the target is drawn as it is.
+        if (!m_stretch || CoversInWholeBlocks(image.size(), devicePixels(target.size()))) {
             painter.drawImage(QRectF(target), image);
         } else {
             drawStretched(painter, target);

@@ -16,6 +16,12 @@ constexpr int kKeyPageUp = 33;
 constexpr int kKeyPageDown = 34;
 constexpr int kKeyEnd = 35;
 constexpr int kKeyHome = 36;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyPadPlus = 107;
+constexpr int kKeyPadMinus = 109;
 constexpr int kCharStop = 's';   // the stop request of the time control
 constexpr int kCharResume = 'q'; // the start request of the time control
 

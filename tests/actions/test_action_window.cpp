@@ -444,7 +444,7 @@ void TestActionWindow::namesThatAreNoTextReachTheirOwnFiles()
     form1.optVier->setChecked(true);
     form1.chkZeitsteuerung->setChecked(false);
     form1.chkStoppen->setChecked(false);
-    preview.cmdStart_Click();
+    program().form1.cmdStart->click();
     const QString shown = QStringLiteral("x") + QChar(0xFFFD) + QStringLiteral(".bmp");
     QCOMPARE(form1.File1->listCount(), 4);
     QCOMPARE(form1.File1->model()->index(2, 0).data().toString(), shown);

@@ -14,6 +14,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMutex>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
 #include <QtTest>
@@ -140,11 +141,10 @@ bool TestScreenSaver::launch(bool timeControl)
     if (!m_viewer->start())
         return false;
     Form1& form = m_viewer->form1();
-    preview::Preview& preview = m_viewer->preview();
     form.chkStoppen->setChecked(false);
     form.chkZeitsteuerung->setChecked(timeControl);
     form.txtInterval->setText(QStringLiteral("60"));
-    preview.cmdStart_Click();
+    form.cmdStart->click();
     return true;
 }
 

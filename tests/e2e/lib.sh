@@ -41,10 +41,13 @@ own_folders() {
 }
 
 # Starts the viewer in a folder (its current folder, which it lists), or the
-# command given after the folder, and sets $window to its main window, which
-# comes up titled "ORBEL Picture Viewer".
+# command with its arguments given after the folder, and sets $window to its
+# main window, which comes up titled "ORBEL Picture Viewer".
 start_viewer() {
-    (cd "$1" && own_folders exec "${2:-$viewer}") &
+    local folder=$1
+    shift
+    (($#)) || set -- "$viewer"
+    (cd "$folder" && own_folders exec "$@") &
     pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" \
         --name '^ORBEL Picture Viewer$' | head -n 1) ||

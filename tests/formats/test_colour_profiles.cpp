@@ -2,6 +2,8 @@
 // sRGB, whatever format carries the profile; one without a profile is shown
 // as stored; the clipboard gets the picture with its own profile.
 
+#include "formats/colour/profile_bounds.h"
+#include "icc_writer.h"
 #include "photo_fixtures.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/pictures/picture_loader.h"
@@ -47,6 +49,19 @@ QByteArray NclxAvif(int primaries)
     return photofixtures::HeifEncoded(Picture(QColorSpace()), options);
 }
 
+// ProPhoto RGB as a floating-point pipeline: a power curve for each
+// channel, then the matrix to XYZ.
+QByteArray PipelineProPhoto(QList<QByteArray> more = {})
+{
+    const QByteArray curve = iccwriter::PowerCurve(1.8f);
+    const QList<float> toXyz{0.7977f, 0.1352f, 0.0313f, 0.2880f, 0.7119f,
+                             0.0001f, 0.0f,    0.0f,    0.8249f};
+    return iccwriter::PipelineProfile(
+        "RGB ", QList<QByteArray>{iccwriter::CurveSetElement({curve, curve, curve}),
+                                  iccwriter::MatrixElement(3, 3, toXyz)} +
+                    more);
+}
+
 QByteArray Saved(const QImage& image, const char* format)
 {
     QByteArray bytes;
@@ -73,6 +88,10 @@ private slots:
     void shownInSrgb_data();
     void shownInSrgb();
     void lookupTablesAreBeyondQt();
+    void boundsOfAProfile_data();
+    void boundsOfAProfile();
+    void profileBombsShowUnconverted_data();
+    void profileBombsShowUnconverted();
     void clipboardKeepsTheProfile();
 
 private:
@@ -118,6 +137,9 @@ void TestColourProfiles::shownInSrgb_data()
         QTest::addRow("%s with a lookup-table profile", format)
             << QStringLiteral("table.%1").arg(format)
             << photofixtures::WithProfile(wide, format, table) << proPhoto;
+    QTest::newRow("png with a floating-point pipeline profile")
+        << "pipeline.png" << photofixtures::WithProfile(wide, "png", PipelineProPhoto())
+        << proPhoto;
     QTest::newRow("cmyk jpg with a printer's profile")
         << "print.jpg"
         << photofixtures::CmykJpeg(Picture(QColorSpace()), photofixtures::CmykProfile(proPhoto))
@@ -151,6 +173,81 @@ void TestColourProfiles::lookupTablesAreBeyondQt()
     const QByteArray table = photofixtures::LookupTableProfile(QColorSpace::ProPhotoRgb);
     QVERIFY(!QColorSpace::fromIccProfile(table).isValid());
     QVERIFY(table.size() > 65519); // more than one JPEG segment
+}
+
+void TestColourProfiles::boundsOfAProfile_data()
+{
+    using platform::colour::MaxCurveSegments;
+    using platform::colour::MaxPipelineElements;
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<bool>("accepted");
+
+    const QList<float> identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const QByteArray step = iccwriter::MatrixElement(3, 3, identity);
+    const QByteArray sound = PipelineProPhoto();
+    QTest::newRow("a floating-point pipeline") << sound << true;
+    QTest::newRow("as many elements as allowed")
+        << PipelineProPhoto(QList<QByteArray>(MaxPipelineElements - 2, step)) << true;
+    QTest::newRow("one element more")
+        << PipelineProPhoto(QList<QByteArray>(MaxPipelineElements - 1, step)) << false;
+    QTest::newRow("one element named twice") << iccwriter::SharedElementBomb("RGB ", 2) << false;
+    QTest::newRow("as many segments as allowed")
+        << iccwriter::ManySegmentsBomb(MaxCurveSegments) << true;
+    QTest::newRow("one segment more") << iccwriter::ManySegmentsBomb(MaxCurveSegments + 1) << false;
+    QTest::newRow("a table of five inputs") << iccwriter::WideTableBomb(5) << true;
+    QTest::newRow("a table of seven inputs") << iccwriter::WideTableBomb(7) << false;
+    QTest::newRow("a lookup table of 2.4 MB") << iccwriter::LookupTableProfile("CMYK", 25) << false;
+    QTest::newRow("a lookup-table profile")
+        << photofixtures::LookupTableProfile(QColorSpace::ProPhotoRgb) << true;
+    QTest::newRow("cut short") << sound.first(sound.size() - 4) << false;
+    QTest::newRow("no more than a header") << sound.first(128) << false;
+    QByteArray tagPastEnd = sound;
+    qToBigEndian(quint32(sound.size()), tagPastEnd.data() + 128 + 4 + 4); // the first tag's offset
+    QTest::newRow("a tag past the end") << tagPastEnd << false;
+}
+
+// The bounds refuse what is built to stall, and no more.
+void TestColourProfiles::boundsOfAProfile()
+{
+    QFETCH(QByteArray, profile);
+    QFETCH(bool, accepted);
+    QCOMPARE(platform::colour::IsWithinBounds(profile), accepted);
+}
+
+void TestColourProfiles::profileBombsShowUnconverted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QImage picture = Picture(QColorSpace());
+    QTest::newRow("png, many elements")
+        << "shared.png"
+        << photofixtures::WithProfile(picture, "png",
+                                      iccwriter::SharedElementBomb("RGB ", 1 << 16));
+    QTest::newRow("jpg, many elements")
+        << "shared.jpg"
+        << photofixtures::WithProfile(picture, "jpg",
+                                      iccwriter::SharedElementBomb("RGB ", 1 << 16));
+    QTest::newRow("cmyk jpg, many elements")
+        << "shared-cmyk.jpg"
+        << photofixtures::CmykJpeg(picture, iccwriter::SharedElementBomb("CMYK", 1 << 16));
+    QTest::newRow("png, curves of many segments")
+        << "segments.png"
+        << photofixtures::WithProfile(picture, "png", iccwriter::ManySegmentsBomb(20000));
+    QTest::newRow("png, a table of fifteen inputs")
+        << "wide.png" << photofixtures::WithProfile(picture, "png", iccwriter::WideTableBomb(15));
+}
+
+// A profile that would stall the transform is left out, as one that cannot
+// be read: the picture shows as stored.
+void TestColourProfiles::profileBombsShowUnconverted()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const platform::LoadResult loaded = PictureReader(write(name, bytes)).read({16, 12});
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+    const QRgb shown = loaded.picture.image().pixel(8, 6);
+    QVERIFY2(Distance(shown, Stored.rgb()) <= 8, qPrintable(QColor(shown).name()));
 }
 
 // Another program reads the clipboard's PNG; its iCCP chunk tells it the colours.

@@ -2,6 +2,7 @@
 // camera raw and CMYK JPEG. Each at its own size and orientation, decoded smaller from
 // what the file offers for that, and failing cleanly when damaged.
 
+#include "heif_boxes.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
 #include "platform/pictures/picture_loader.h"
@@ -11,6 +12,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+using heifboxes::HeifBuilder;
 using photofixtures::Marked;
 using platform::LoadPicture;
 using platform::LoadResult;
@@ -73,6 +75,51 @@ QByteArray Cjxl(const QImage& picture)
                                   QStringLiteral("jxl"));
 }
 
+QByteArray Jxl(const QImage& picture, int orientation, int layers = 1)
+{
+    return photofixtures::JxlEncoded(picture, {orientation, layers});
+}
+
+// The picture as the only item of a file put together box by box, with
+// these properties before and after its coding configuration.
+QByteArray Boxed(const QByteArray& encoded, const QList<QByteArray>& before,
+                 const QList<QByteArray>& after = {}, const QByteArray& brand = "heic")
+{
+    HeifBuilder file;
+    const quint32 id = file.add(heifboxes::CodedPicture(encoded), before, after);
+    return file.bytes(id, brand, {brand, "mif1"});
+}
+
+// A grid of 2 x 2 copies of tile, of this size, whose own size box claims claimed.
+QByteArray LyingGrid(const QImage& tile, QSize claimed, QSize size = {})
+{
+    return heifboxes::Grid(heifboxes::CodedPicture(HeifEnc(tile)), {2, 2},
+                           size.isValid() ? size : tile.size() * 2, claimed);
+}
+
+// A blue picture of 640 x 480 with a green thumbnail of 160 x 120, each with
+// its own properties; the thumbnail's coded bytes cut short when damaged.
+QByteArray WithThumbnail(const QList<QByteArray>& pictureProperties,
+                         const QList<QByteArray>& thumbnailProperties, bool damaged = false)
+{
+    heifboxes::Coded small = heifboxes::CodedPicture(HeifEnc(Filled({160, 120}, Qt::green)));
+    if (damaged)
+        small.data.truncate(small.data.size() / 4);
+    return heifboxes::WithThumbnail(heifboxes::CodedPicture(HeifEnc(Filled({640, 480}, Qt::blue))),
+                                    pictureProperties, small, thumbnailProperties);
+}
+
+// A 16-bit grey TIFF of two stripes, 51 and 204, as a film scanner or a
+// monochrome camera writes one.
+QByteArray GreyStripes(const QByteArray& make)
+{
+    QImage stripes(16, 8, QImage::Format_Grayscale16);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            reinterpret_cast<quint16*>(stripes.scanLine(y))[x] = x % 2 ? 204 * 257 : 51 * 257;
+    return photofixtures::GreyTiff(stripes, make);
+}
+
 } // namespace
 
 class TestPhotoFormats : public QObject
@@ -83,6 +130,12 @@ private slots:
     void loadsAtOwnSizeAndOrientation_data();
     void loadsAtOwnSizeAndOrientation();
     void heifThumbnailServesSmallerSizes();
+    void heifThumbnailOnlyWhenItShowsThePicture_data();
+    void heifThumbnailOnlyWhenItShowsThePicture();
+    void jxlPremultipliedAlphaKeepsItsColours();
+    void limitedRangeGreyShowsFullRange();
+    void plainTiffIsNoRaw_data();
+    void plainTiffIsNoRaw();
     void rawPreviewServesTiles();
     void failsCleanly_data();
     void failsCleanly();
@@ -121,10 +174,9 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()
         << "down.heic" << TurnedHeif(marked, 3) << wide << QPoint(79, 39);
     QTest::newRow("avif mirrored")
         << "mirrored.avif" << TurnedHeif(marked, 2, true) << wide << QPoint(79, 0);
-    QTest::newRow("jxl turned right")
-        << "right.jxl" << photofixtures::JxlWithOrientation(marked, 6) << tall << QPoint(39, 0);
-    QTest::newRow("jxl upside down")
-        << "down.jxl" << photofixtures::JxlWithOrientation(marked, 3) << wide << QPoint(79, 39);
+    QTest::newRow("jxl turned right") << "right.jxl" << Jxl(marked, 6) << tall << QPoint(39, 0);
+    QTest::newRow("jxl upside down") << "down.jxl" << Jxl(marked, 3) << wide << QPoint(79, 39);
+    QTest::newRow("jxl of three layers") << "layers.jxl" << Jxl(marked, 1, 3) << wide << QPoint(0, 0);
     QTest::newRow("dng turned right")
         << "right.dng" << photofixtures::TinyDng(marked, 6) << tall << QPoint(39, 0);
     QTest::newRow("dng turned left")
@@ -137,6 +189,39 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()
     QTest::newRow("cmyk jpeg turned right")
         << "print.jpeg" << picturebytes::WithExifOrientation(photofixtures::CmykJpeg(marked), 6)
         << tall << QPoint(39, 0);
+    // Turned, mirrored and cropped by properties in any order: the size
+    // told before decoding is the size delivered.
+    using namespace heifboxes;
+    const QByteArray heic = HeifEnc(marked);
+    const QByteArray avif = AvifEnc(marked);
+    QTest::newRow("heic turned left, before its size")
+        << "irot.heic" << Boxed(heic, {Irot(1), Ispe(wide)}) << tall << QPoint(0, 79);
+    QTest::newRow("avif turned right, before its size")
+        << "irot.avif" << Boxed(avif, {Irot(3), Ispe(wide)}, {}, "avif") << tall << QPoint(39, 0);
+    QTest::newRow("heic turned right, after its size")
+        << "irot-after.heic" << Boxed(heic, {Ispe(wide)}, {Irot(3)}) << tall << QPoint(39, 0);
+    QTest::newRow("heic mirrored left to right")
+        << "imir1.heic" << Boxed(heic, {Ispe(wide)}, {Imir(1)}) << wide << QPoint(79, 0);
+    QTest::newRow("avif mirrored top to bottom")
+        << "imir0.avif" << Boxed(avif, {Imir(0), Ispe(wide)}, {}, "avif") << wide << QPoint(0, 39);
+    // The clean aperture keeps 60 x 30 from the top-left corner.
+    const QSize cropped(60, 30);
+    QTest::newRow("heic cropped")
+        << "clap.heic" << Boxed(heic, {Ispe(wide)}, {Clap(cropped, {-10, -5})}) << cropped
+        << QPoint(0, 0);
+    QTest::newRow("avif cropped, before its size")
+        << "clap.avif" << Boxed(avif, {Clap(cropped, {-10, -5}), Ispe(wide)}, {}, "avif")
+        << cropped << QPoint(0, 0);
+    QTest::newRow("heic cropped, then turned left")
+        << "clap-irot.heic" << Boxed(heic, {Ispe(wide)}, {Clap(cropped, {-10, -5}), Irot(1)})
+        << cropped.transposed() << QPoint(0, 59);
+    QTest::newRow("heic turned left, then cropped")
+        << "irot-clap.heic" << Boxed(heic, {Ispe(wide)}, {Irot(1), Clap({30, 60}, {-5, 10})})
+        << QSize(30, 60) << QPoint(0, 59);
+    QTest::newRow("heic of brand mif2")
+        << "mif2.heic" << Boxed(heic, {Ispe(wide)}, {}, "mif2") << wide << QPoint(0, 0);
+    QTest::newRow("heic grid whose size box lies")
+        << "grid.heic" << LyingGrid(Marked({40, 20}), {80, 10}) << wide << QPoint(0, 0);
     QTest::newRow("heic named .jpg") << "phone.jpg" << HeifEnc(marked) << wide << QPoint(0, 0);
     QTest::newRow("jxl without suffix") << "picture" << Cjxl(marked) << wide << QPoint(0, 0);
 }
@@ -159,6 +244,9 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation()
     const QPoint opposite(ownSize.width() - 1 - redCorner.x(),
                           ownSize.height() - 1 - redCorner.y());
     QVERIFY(IsBlue(full.picture.image().pixel(opposite)));
+    // The clipboard's copy, in the file's own colours, is the same picture.
+    const LoadResult stored = PictureReader(path).read({}, platform::Colours::AsStored);
+    QCOMPARE(stored.picture.image().size(), ownSize);
 
     // Decoded at half size, the picture is turned the same way.
     const LoadResult half = PictureReader(path).read(ownSize / 2);
@@ -192,6 +280,105 @@ void TestPhotoFormats::heifThumbnailServesSmallerSizes()
 }
 
 // A preview of another colour than the raw data shows which one was used.
+// A thumbnail is taken only when it shows the same part of the picture,
+// turned and mirrored the same way, and when it decodes.
+void TestPhotoFormats::heifThumbnailOnlyWhenItShowsThePicture_data()
+{
+    using namespace heifboxes;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("ownSize");
+    QTest::addColumn<bool>("fromThumbnail");
+
+    const QSize whole(640, 480);
+    QTest::newRow("both plain") << WithThumbnail({}, {}) << whole << true;
+    QTest::newRow("both mirrored") << WithThumbnail({Imir(1)}, {Imir(1)}) << whole << true;
+    QTest::newRow("both turned") << WithThumbnail({Irot(1)}, {Irot(1)}) << whole.transposed()
+                                 << true;
+    QTest::newRow("picture mirrored, thumbnail not")
+        << WithThumbnail({Imir(1)}, {}) << whole << false;
+    QTest::newRow("picture turned, thumbnail not")
+        << WithThumbnail({Irot(2)}, {}) << whole << false;
+    // The crop keeps the proportions: only the part shown tells them apart.
+    QTest::newRow("picture cropped, thumbnail whole")
+        << WithThumbnail({Clap({320, 240}, {})}, {}) << QSize(320, 240) << false;
+    QTest::newRow("both cropped alike")
+        << WithThumbnail({Clap({320, 240}, {})}, {Clap({80, 60}, {})}) << QSize(320, 240) << true;
+    QTest::newRow("thumbnail damaged") << WithThumbnail({}, {}, true) << whole << false;
+}
+
+void TestPhotoFormats::heifThumbnailOnlyWhenItShowsThePicture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, ownSize);
+    QFETCH(bool, fromThumbnail);
+    const QString path = write("thumbnailed.heic", bytes);
+    QCOMPARE(PictureReader(path).ownSize(), ownSize);
+    const QSize tile = ownSize / 8;
+    const LoadResult result = PictureReader(path).read(tile);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.picture.image().size(), tile);
+    const QRgb centre = result.picture.image().pixel(tile.width() / 2, tile.height() / 2);
+    QCOMPARE(IsGreen(centre), fromThumbnail);
+    QCOMPARE(IsBlue(centre), !fromThumbnail);
+}
+
+// Colours stored multiplied by their alpha show as bright as they were.
+void TestPhotoFormats::jxlPremultipliedAlphaKeepsItsColours()
+{
+    QImage half(32, 16, QImage::Format_ARGB32);
+    half.fill(qRgba(255, 0, 0, 128));
+    const QString path =
+        write("premultiplied.jxl", photofixtures::Encoded(QStringLiteral("cjxl"),
+                                                          {"-d", "0", "--premultiply=1"}, half,
+                                                          QStringLiteral("jxl")));
+    for (const QSize size : {QSize(), QSize(16, 8)}) {
+        const LoadResult result = PictureReader(path).read(size);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QImage image = result.picture.image().convertToFormat(QImage::Format_ARGB32);
+        const QRgb pixel = image.pixel(image.width() / 2, image.height() / 2);
+        QVERIFY2(qRed(pixel) >= 250 && qAbs(qAlpha(pixel) - 128) <= 2,
+                 qPrintable(QString::number(pixel, 16)));
+    }
+}
+
+// A luma-only AVIF stored in limited range shows black and white, not two
+// greys.
+void TestPhotoFormats::limitedRangeGreyShowsFullRange()
+{
+    QImage stripes(32, 16, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x < 16 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    photofixtures::HeifOptions options;
+    options.avif = true;
+    options.limitedGrey = true;
+    const LoadResult result =
+        LoadPicture(write("grey.avif", photofixtures::HeifEncoded(stripes, options)));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(qGray(result.picture.image().pixel(4, 8)) <= 3);
+    QVERIFY(qGray(result.picture.image().pixel(28, 8)) >= 252);
+}
+
+// A plain TIFF from a camera maker's scanner or monochrome camera is shown
+// as stored, not developed as raw data.
+void TestPhotoFormats::plainTiffIsNoRaw_data()
+{
+    QTest::addColumn<QByteArray>("make");
+    for (const char* make : {"NIKON CORPORATION", "Canon", "EASTMAN KODAK COMPANY", "Phase One", "Leaf"})
+        QTest::newRow(make) << QByteArray(make);
+}
+
+void TestPhotoFormats::plainTiffIsNoRaw()
+{
+    QFETCH(QByteArray, make);
+    const LoadResult result = LoadPicture(write("scan.tif", GreyStripes(make)));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QImage& image = result.picture.image();
+    QCOMPARE(image.size(), QSize(16, 8));
+    QCOMPARE(qGray(image.pixel(2, 4)), 51);
+    QCOMPARE(qGray(image.pixel(3, 4)), 204);
+}
+
 void TestPhotoFormats::rawPreviewServesTiles()
 {
     const QString path = write("camera.dng", photofixtures::TinyDng(Filled({320, 240}, Qt::blue), 1,
@@ -236,6 +423,10 @@ void TestPhotoFormats::failsCleanly_data()
             corrupt[i] = char(i * 7);
         QTest::addRow("%s corrupt", qPrintable(suffix)) << name << corrupt;
     }
+    QTest::newRow("jxl of 1000 layers") << "layers.jxl" << Jxl(Marked({16, 16}), 1, 1000);
+    // A grid that names more pixels than the reader takes.
+    QTest::newRow("heic grid beyond the limit")
+        << "grid.heic" << LyingGrid(Marked({64, 64}), {64, 64}, {20000, 20000});
     // A raw file whose header claims more than the file holds.
     QByteArray huge = photofixtures::TinyDng(picture, 1);
     qToLittleEndian<qint32>(60000, huge.data() + 8 + 2 + 12 + 8);

@@ -1,12 +1,37 @@
 #include "modal_answerer.h"
 #include "platform/widgets/auto_size_label.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/dir_list_box.h"
+#include "platform/widgets/elided_label.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The last row of a picture that holds anything darker than light grey, -1
+// when none does.
+int LowestInkedRow(const QImage& image)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 192)
+                return y;
+    return -1;
+}
+
+// A window of white background for labels to be photographed in.
+void MakeWhite(QWidget& window)
+{
+    platform::SetBackground(&window, Qt::white);
+    window.resize(400, 100);
+}
+
+} // namespace
 
 // Controls on their own, outside any window of the program.
 class TestControls : public QObject
@@ -17,6 +42,11 @@ private slots:
 
     void labelFitsItsTextHoweverItIsSet_data();
     void labelFitsItsTextHoweverItIsSet();
+    void labelKeepsItsDescendersOffItsLastRow_data();
+    void labelKeepsItsDescendersOffItsLastRow();
+    void labelGrowsNoWiderThanItsWindow();
+    void longTextIsShortenedWithAnEllipsis_data();
+    void longTextIsShortenedWithAnEllipsis();
     void folderListReportsAnEntryItCannotOpen();
 };
 
@@ -54,6 +84,96 @@ void TestControls::labelFitsItsTextHoweverItIsSet()
     }
     QVERIFY(label->width() > shortWidth);
     QCOMPARE(label->pos(), QPoint(10, 20));
+}
+
+void TestControls::labelKeepsItsDescendersOffItsLastRow_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("tile caption") << "Liberation Sans" << 6.0 << false;
+    QTest::newRow("newest tile caption, bold") << "Liberation Sans" << 6.0 << true;
+    QTest::newRow("title") << "Liberation Sans" << 18.0 << true;
+    // A size whose descent, rounded down, falls short of the descenders.
+    QTest::newRow("descent rounded down") << "DejaVu Sans" << 13.5 << false;
+}
+
+// Set on the window's bottom edge, a caption's last row is where the frame
+// line or the screen's edge runs: its descenders end above it, and whole.
+void TestControls::labelKeepsItsDescendersOffItsLastRow()
+{
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QWidget window;
+    MakeWhite(window);
+    auto* label = new platform::AutoSizeLabel(&window);
+    label->setFont(platform::DesignFont(family, points, bold));
+    const QString caption = QStringLiteral("[3] gjpqy_Jg.jpg");
+    label->setText(caption);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QImage shown = window.grab(label->geometry()).toImage();
+    const int lowest = LowestInkedRow(shown);
+    QVERIFY2(
+        lowest >= 0 && lowest < label->height() - 1,
+        qPrintable(QStringLiteral("ink down to row %1 of %2").arg(lowest).arg(label->height())));
+    // The same text drawn without the label's bounds reaches no lower.
+    QImage unclipped(label->size() + QSize(0, 20), QImage::Format_RGB32);
+    unclipped.fill(Qt::white);
+    QPainter painter(&unclipped);
+    painter.setFont(label->font());
+    painter.drawText(label->contentsRect(), int(label->alignment()), caption);
+    painter.end();
+    QCOMPARE(LowestInkedRow(unclipped), lowest);
+}
+
+void TestControls::labelGrowsNoWiderThanItsWindow()
+{
+    QWidget window;
+    MakeWhite(window);
+    auto* label = new platform::AutoSizeLabel(&window);
+    const QString caption = QStringLiteral("[1] %1.jpg").arg(QString(200, QLatin1Char('x')));
+    label->setText(caption);
+    QCOMPARE(label->width(), window.width());
+    QCOMPARE(label->text(), caption); // the zoom and action windows read it back
+}
+
+void TestControls::longTextIsShortenedWithAnEllipsis_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("fits") << "[1] tree.jpg" << false;
+    QTest::newRow("longer than the label")
+        << "[12] a-rather-long-name-of-a-holiday-picture.jpg" << true;
+}
+
+// As the start picture's label under "Show first": its text is a file name,
+// kept whole, and shown shortened where it would be cut off.
+void TestControls::longTextIsShortenedWithAnEllipsis()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, shortened);
+    QWidget window;
+    MakeWhite(window);
+    auto* label = new platform::ElidedLabel(&window);
+    label->setGeometry(10, 10, 150, 17);
+    label->setText(text);
+    // What the label should look like, and what a text simply cut off does.
+    const QString elided = label->fontMetrics().elidedText(text, Qt::ElideRight, 150);
+    QCOMPARE(elided != text, shortened);
+    auto* expected = new QLabel(elided, &window);
+    expected->setGeometry(10, 40, 150, 17);
+    auto* cut = new QLabel(text, &window);
+    cut->setGeometry(10, 70, 150, 17);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QImage shown = window.grab(label->geometry()).toImage();
+    QCOMPARE(shown, window.grab(expected->geometry()).toImage());
+    QCOMPARE(shown != window.grab(cut->geometry()).toImage(), shortened);
+    QCOMPARE(label->text(), text);
 }
 
 // The control reports; the window that holds it decides what the user sees.

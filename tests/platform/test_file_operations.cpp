@@ -94,6 +94,7 @@ private slots:
     void trashRecordsEscapeTheirPaths_data();
     void trashRecordsEscapeTheirPaths();
     void trashKeepsTwoFilesOfOneName();
+    void trashTakesAFileWhoseNamesAreAllTaken();
 
 private:
     QString path(const QString& relative) const { return m_root->filePath(relative); }
@@ -530,6 +531,32 @@ void TestFileOperations::trashKeepsTwoFilesOfOneName()
         (QStringList{QStringLiteral("pic.png.3.trashinfo"), QStringLiteral("pic.png.trashinfo")}));
     const QByteArray root = QFile::encodeName(QDir(m_root->path()).canonicalPath());
     QCOMPARE(recordedPath(trash + QStringLiteral("/info/pic.png.3.trashinfo")), root + "/pic.png");
+}
+
+// IMG_0001.JPG and a thousand more of that name in the trash: the next
+// one takes a name of its own beyond them, not the question about deleting
+// for good.
+void TestFileOperations::trashTakesAFileWhoseNamesAreAllTaken()
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+    QVERIFY(QDir::setCurrent(m_root->path()));
+    const QString info = path(QStringLiteral("data/Trash/info"));
+    QVERIFY(QDir().mkpath(info) && QDir().mkpath(path(QStringLiteral("data/Trash/files"))));
+    WriteFile(info + QStringLiteral("/IMG_0001.JPG.trashinfo"), "taken");
+    for (int i = 2; i <= 1000; ++i)
+        WriteFile(info + QStringLiteral("/IMG_0001.JPG.%1.trashinfo").arg(i), "taken");
+    WriteFile(path(QStringLiteral("IMG_0001.JPG")), "picture");
+    QCOMPARE(platform::MoveToTrash(QStringLiteral("IMG_0001.JPG")), TrashOutcome::Trashed);
+
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("IMG_0001.JPG"))));
+    const QStringList files = entriesOf(path(QStringLiteral("data/Trash/files")));
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files[0].startsWith(QStringLiteral("IMG_0001.JPG.")), qPrintable(files[0]));
+    QCOMPARE(ContentsOf(path(QStringLiteral("data/Trash/files/")) + files[0]),
+             QByteArray("picture"));
+    const QByteArray root = QFile::encodeName(QDir(m_root->path()).canonicalPath());
+    QCOMPARE(recordedPath(info + '/' + files[0] + QStringLiteral(".trashinfo")),
+             root + "/IMG_0001.JPG");
 }
 
 int main(int argc, char* argv[])

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
@@ -152,7 +153,7 @@ void TestBadInputs::slideShowOverEveryFile()
     };
 
     QCOMPARE(form.File1->listIndex(), 0);
-    preview.cmdStart_Click();
+    viewer.form1().cmdStart->click();
     QVERIFY2(!showsForeignPicture(), qPrintable(form.windowTitle()));
     for (int tick = 0; tiles == 1 && !allTried() && tick < passes * count; ++tick) {
         preview.Timer1_Timer();

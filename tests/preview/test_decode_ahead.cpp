@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -316,12 +317,12 @@ void TestDecodeAhead::leavingWhileDecodingTouchesNothing()
         QTest::keyClick(&form, Qt::Key_Escape);
         leftWhileDecoding = form.settingsViewShown() && slow::finished == before;
     };
-    preview.cmdStart_Click();
+    form.cmdStart->click();
     QVERIFY(secondTickKeptOut);
     QVERIFY(leftWhileDecoding);
 
     const auto untouched = [&] {
-        QCOMPARE(viewer.state().TileState[0], 0);
+        QCOMPARE(viewer.state().TileState[0], TileContent::Empty);
         QVERIFY(!preview.ImageObj[0]->isVisible());
         QVERIFY(!preview.lbl[0]->isVisible());
         QCOMPARE(preview.slideShow().nextTile(), 0);

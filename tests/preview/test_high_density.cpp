@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
@@ -23,6 +24,16 @@ QImage stripes(QSize size)
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             image.setPixel(x, y, x % 4 < 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return image;
+}
+
+// Single pixels, black and white like the squares of a chessboard.
+QImage checkerboard(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     return image;
 }
 
@@ -56,6 +67,8 @@ private slots:
     void shrunkPictureFillsTheDevicePixels_data();
     void shrunkPictureFillsTheDevicePixels();
     void ownSizeKeepsItsTwips();
+    void stretchedByWholeFactorsStaysSharp_data();
+    void stretchedByWholeFactorsStaysSharp();
     void snapshotKeepsTheTile();
     void slideShowDecodesAtDeviceResolution();
     void oneTileShowsAScaledCopyMadeAhead_data();
@@ -135,6 +148,32 @@ void TestHighDensity::ownSizeKeepsItsTwips()
     QCOMPARE(control.grab().toImage().convertToFormat(QImage::Format_RGB32), doubled);
 }
 
+void TestHighDensity::stretchedByWholeFactorsStaysSharp_data()
+{
+    QTest::addColumn<QSize>("shownSize"); // logical pixels, for a picture of 40 x 30
+    // The zoom window shows a picture stretched to its own size at first.
+    QTest::newRow("own size") << QSize(40, 30);
+    QTest::newRow("twice its size") << QSize(80, 60);
+    QTest::newRow("widened only") << QSize(120, 30);
+}
+
+void TestHighDensity::stretchedByWholeFactorsStaysSharp()
+{
+    QFETCH(QSize, shownSize);
+    QWidget window;
+    window.resize(200, 200);
+    platform::ImageControl control(&window);
+    const QImage picture = checkerboard(QSize(40, 30));
+    control.setPicture(platform::Picture(picture));
+    control.setStretch(true);
+    control.moveTwips(0, 0, shownSize.width() * 15, shownSize.height() * 15);
+    // Each pixel a block of device pixels, black or white; smoothed, the
+    // edges between them would turn grey.
+    QImage blocks = picture.scaled(shownSize * 2);
+    blocks.setDevicePixelRatio(2);
+    QCOMPARE(control.grab().toImage().convertToFormat(QImage::Format_RGB32), blocks);
+}
+
 void TestHighDensity::snapshotKeepsTheTile()
 {
     QVERIFY(start());
@@ -173,10 +212,10 @@ void TestHighDensity::slideShowDecodesAtDeviceResolution()
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.optVier->setChecked(true);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     platform::ImageControl* tile = preview.ImageObj[0];
-    QCOMPARE(m_viewer->state().TileState[0], 2);
+    QCOMPARE(m_viewer->state().TileState[0], TileContent::Snapshot);
     QCOMPARE(tile->width(), 238);
     // Decoded at 238 logical pixels and enlarged, the stripes would blur to grey.
     const QList<int> greys = row(tile->picture().image(), tile->picture().image().height() / 2);
@@ -203,10 +242,10 @@ void TestHighDensity::oneTileShowsAScaledCopyMadeAhead()
     preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkBilderrahmen->setChecked(frame);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     const platform::ImageControl* tile = preview.ImageObj[0];
-    QCOMPARE(m_viewer->state().TileState[0], 1);
+    QCOMPARE(m_viewer->state().TileState[0], TileContent::Loaded);
     QCOMPARE(tile->picture().image().size(), QSize(2400, 1000));
     QCOMPARE(tile->picture().shownCopy().size(), tile->pictureRect().size() * 2);
 }

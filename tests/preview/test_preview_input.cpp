@@ -116,7 +116,7 @@ void TestPreviewInput::fillTiles(int count)
         preview().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
         preview().ImageObj[i]->show();
         preview().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
-        program().module1.TileState[i] = 1;
+        program().module1.TileState[i] = TileContent::Loaded;
     }
 }
 

@@ -148,7 +148,7 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
     ModalAnswerer answerer;
     for (int answer : answers)
         answerer.answerMessage(QMessageBox::StandardButton(answer));
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     QCOMPARE(answerer.pending(), 0);
     QCOMPARE(answerer.seen().size(), answers.size());
@@ -164,7 +164,7 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
         const QString caption = QStringLiteral("[%1] %2").arg(t % 3 + 1).arg(names[t % 3]);
         QCOMPARE(preview.lbl[t]->text(), caption);
         QCOMPARE(preview.lbl[t]->font().bold(), t == filled - 1);
-        QCOMPARE(state().TileState[t], 2);
+        QCOMPARE(state().TileState[t], TileContent::Snapshot);
         // Centred in its cell: 16 tiles of a 4 x 4 grid.
         const int column = t % 4;
         const int row = t / 4;
@@ -215,7 +215,7 @@ void TestSlideShow::endOfListQuestionOnlyWhileRunningOrFilling()
 
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Yes);
-    preview.cmdStart_Click(); // one tile: a, and the grid is full
+    m_viewer->form1().cmdStart->click(); // one tile: a, and the grid is full
     QCOMPARE(answerer.seen().size(), 0);
     preview.Timer1_Timer(); // b, past the end of the list, as a tick or a page key runs it
 
@@ -239,7 +239,7 @@ void TestSlideShow::failingFileKeepsItsTile()
     ModalAnswerer answerer;
     for (int i = 0; i < 10; ++i) // more than due, so a fault shows as a count, not a hang
         answerer.answerMessage(QMessageBox::Ok);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     // a, b fails, c, a, b fails, c: the file after a failure goes into the same tile.
     const QString failure = QStringLiteral("[2] b.bmp - Laden - Fehler");
@@ -272,7 +272,7 @@ void TestSlideShow::allFailingListStops()
     ModalAnswerer answerer;
     for (int i = 0; i < 10; ++i)
         answerer.answerMessage(QMessageBox::Ok);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     // One box per file, then the time control stops instead of going round again.
     QCOMPARE(answerer.seen().size(), 3);
@@ -284,7 +284,7 @@ void TestSlideShow::allFailingListStops()
     QVERIFY(!preview.slideShow().tickBusy());
     QCOMPARE(form.File1->listIndex(), 0);
     QVERIFY(!preview.ImageObj[0]->isVisible());
-    QCOMPARE(state().TileState[0], 0);
+    QCOMPARE(state().TileState[0], TileContent::Empty);
 }
 
 void TestSlideShow::emptiedListLoadsNothing()
@@ -295,7 +295,7 @@ void TestSlideShow::emptiedListLoadsNothing()
     preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
     QVERIFY(preview.ImageObj[0]->isVisible());
 
     // The only file is deleted while the preview shows it; the list is read again.
@@ -329,7 +329,7 @@ void TestSlideShow::oneTileKeepsThePicture()
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.chkBilderrahmen->setChecked(false);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     const platform::ImageControl* tile = preview.ImageObj[0];
     QVERIFY(tile->isVisible());
@@ -338,10 +338,10 @@ void TestSlideShow::oneTileKeepsThePicture()
     QCOMPARE(tile->widthTwips(), preview.slideShow().tileWidth() * (oneTile ? 1.0 : 0.9));
     QCOMPARE(tile->heightTwips(), tile->widthTwips() / 2);
     if (oneTile) {
-        QCOMPARE(state().TileState[0], 1);
+        QCOMPARE(state().TileState[0], TileContent::Loaded);
         QCOMPARE(tile->picture().image().size(), QSize(1200, 600));
     } else {
-        QCOMPARE(state().TileState[0], 2);
+        QCOMPARE(state().TileState[0], TileContent::Snapshot);
         QCOMPARE(tile->picture().image().size(), tile->size()); // its screen pixels
     }
     QCOMPARE(form.File1->listIndex(), 0);
@@ -383,7 +383,7 @@ void TestSlideShow::framedPictureFitsByItsOwnSize()
     form.chkStoppen->setChecked(false);
     QVERIFY(form.chkBilderrahmen->isChecked());
     QVERIFY(form.chkAnpassen->isChecked());
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     QCOMPARE(QSize(preview.slideShow().tileWidth(), preview.slideShow().tileHeight()),
              fourTiles ? QSize(6000, 6000) : QSize(12000, 12000));
@@ -408,13 +408,13 @@ void TestSlideShow::snapshotHoldsNoCaption()
     preview::Preview& preview = m_viewer->preview();
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     for (int t = 56; t < 64; ++t) {
         const QRect caption = preview.lbl[t]->geometry();
         QVERIFY(caption.intersects(preview.ImageObj[t]->geometry()));
         QVERIFY(preview.lbl[t]->isVisible()); // still where it was placed
-        QCOMPARE(state().TileState[t], 2);
+        QCOMPARE(state().TileState[t], TileContent::Snapshot);
         const QImage snapshot =
             preview.ImageObj[t]->picture().image().convertToFormat(QImage::Format_RGB32);
         QImage plain(snapshot.size(), QImage::Format_RGB32);
@@ -443,7 +443,7 @@ void TestSlideShow::namesShowAsTheyAre()
     const QString caption = QStringLiteral("[1] ") + name;
     QCOMPARE(showntext::Of(form.lblAnfangenMit), caption);
 
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
     QCOMPARE(showntext::Of(preview.lbl[0]), caption);
     QCOMPARE(showntext::TitleOf(&form), caption);
     QCOMPARE(showntext::Of(form.lblAnfangenMit), QStringLiteral("[2] other.bmp"));
@@ -466,7 +466,7 @@ void TestSlideShow::emptyIntervalBecomesZero()
     preview::Preview& preview = m_viewer->preview();
     form.chkStoppen->setChecked(false);
     form.txtInterval->setText(QString());
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     QCOMPARE(form.txtInterval->text(), QStringLiteral("0"));
     QCOMPARE(preview.slideShow().timer().interval(), 300);
@@ -483,7 +483,7 @@ void TestSlideShow::emptyListRefusesToStart()
     preview::Preview& preview = m_viewer->preview();
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].title, QStringLiteral("ORBEL Picture Viewer"));
@@ -502,7 +502,7 @@ void TestSlideShow::vanishedFolderRefusesToStart()
     QVERIFY(QDir(m_viewer->folder()).removeRecursively());
     ModalAnswerer answerer;
     answerer.answerMessage(QMessageBox::Ok);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen()[0].text,
@@ -511,7 +511,7 @@ void TestSlideShow::vanishedFolderRefusesToStart()
     QVERIFY(form.cmdStart->isVisible()); // back in the settings view
     QVERIFY(!preview.ImageObj[0]->isVisible());
     QVERIFY(!preview.slideShow().timer().isEnabled());
-    QCOMPARE(state().TileState[0], 0);
+    QCOMPARE(state().TileState[0], TileContent::Empty);
 }
 
 void TestSlideShow::keyDuringFill_data()
@@ -536,14 +536,14 @@ void TestSlideShow::keyDuringFill()
 
     // The key arrives while tile 2 is being shown.
     KeyOnShow press(preview.ImageObj[2], &form, Qt::Key(key));
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
     QVERIFY(!preview.slideShow().tickBusy());
     if (key == Qt::Key_Escape) {
         // Tile 2 was finished, then the tick ended; the settings view is back.
         QVERIFY(preview.slideShow().leaveRequested());
         QCOMPARE(preview.slideShow().nextTile(), 3);
-        QCOMPARE(state().TileState[2], 2);
+        QCOMPARE(state().TileState[2], TileContent::Snapshot);
         QCOMPARE(form.File1->listIndex(), 0);
         QVERIFY(form.cmdStart->isVisible());
         for (const platform::ImageControl* tile : preview.ImageObj)
@@ -588,9 +588,9 @@ void TestSlideShow::wideColoursShownInSrgb()
     form.chkZeitsteuerung->setChecked(false);
     form.chkStoppen->setChecked(false);
     form.chkBilderrahmen->setChecked(false);
-    preview.cmdStart_Click();
+    m_viewer->form1().cmdStart->click();
 
-    QCOMPARE(state().TileState[0], 2);
+    QCOMPARE(state().TileState[0], TileContent::Snapshot);
     const QImage shown = preview.ImageObj[0]->picture().image();
     const QRgb pixel = shown.pixel(shown.width() / 2, shown.height() / 2);
     const QRgb expected = proPhoto.transformationToColorSpace(QColorSpace::SRgb).map(stored.rgb());

@@ -88,7 +88,7 @@ void TestTileSnapshot::snapshotHoldsTheTilesPixels()
     QCOMPARE(snapshot, shown.copy(inner));
     if (!image->stretch())
         QCOMPARE(snapshot, pattern(pictureSize));
-    QCOMPARE(viewer.state().TileState[5], 2);
+    QCOMPARE(viewer.state().TileState[5], TileContent::Snapshot);
     // The tile looks as before.
     QCOMPARE(image->geometry(), geometry);
     QCOMPARE(rgb(image->grab().toImage()), shown);

@@ -1,6 +1,8 @@
 #include "bad_inputs.h"
 
 #include "gif_builder.h"
+#include "icc_writer.h"
+#include "photo_fixtures.h"
 #include "picture_bytes.h"
 #include "wmf_builder.h"
 
@@ -323,6 +325,15 @@ QByteArray SvgUseBomb()
                QStringLiteral("</defs><use xlink:href=\"#u9\"/>"));
 }
 
+// The good picture with a profile embedded, made only when it is written.
+Maker GoodWithProfile(const char* format, std::function<QByteArray()> profile)
+{
+    return Bytes([format, profile = std::move(profile)](const QString&) {
+        return photofixtures::WithProfile(Filled(kGoodSize, kGoodColour),
+                                          QString::fromLatin1(format), profile());
+    });
+}
+
 Maker Fifo()
 {
     return [](const QString&, const QByteArray& path) {
@@ -464,6 +475,26 @@ QList<Case> Cases()
         {{"svg-entity-bomb.svg", "an SVG of a billion laughs", Expect::Either},
          Fixed(SvgEntityBomb())},
         {{"svg-use-bomb.svg", "an SVG of a billion uses", Expect::Either}, Fixed(SvgUseBomb())},
+
+        // Colour profiles built to stall the colour transform: shown as stored.
+        // (libpng takes profiles of up to 8 MB.)
+        {{"profile-elements.png", "a PNG whose profile names one element 900000 times",
+          Expect::Shows},
+         GoodWithProfile("png", [] { return iccwriter::SharedElementBomb("RGB ", 900000); })},
+        {{"profile-elements.jpg", "a JPEG whose profile names one element 2^17 times",
+          Expect::Shows},
+         GoodWithProfile("jpg", [] { return iccwriter::SharedElementBomb("RGB ", 1 << 17); })},
+        {{"profile-elements-cmyk.jpg", "a CMYK JPEG whose profile names one element 2^17 times",
+          Expect::Shows},
+         Bytes([](const QString&) {
+             return photofixtures::CmykJpeg(Filled(kGoodSize, kGoodColour),
+                                            iccwriter::SharedElementBomb("CMYK", 1 << 17));
+         })},
+        {{"profile-segments.png", "a PNG whose profile has curves of 20000 segments",
+          Expect::Shows},
+         GoodWithProfile("png", [] { return iccwriter::ManySegmentsBomb(20000); })},
+        {{"profile-wide-table.png", "a PNG whose profile has a table of 15 inputs", Expect::Shows},
+         GoodWithProfile("png", [] { return iccwriter::WideTableBomb(15); })},
 
         // No regular files.
         {{"fifo.jpg", "a FIFO", Expect::Unlisted}, Fifo()},

@@ -147,6 +147,22 @@ heif_image* HeifImage(const QImage& picture)
     return image;
 }
 
+// A luma-only image of the picture's grey, in limited range: black at 16,
+// white at 235.
+heif_image* LimitedGreyImage(const QImage& picture)
+{
+    heif_image* image = nullptr;
+    heif_image_create(picture.width(), picture.height(), heif_colorspace_monochrome,
+                      heif_chroma_monochrome, &image);
+    heif_image_add_plane(image, heif_channel_Y, picture.width(), picture.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_Y, &stride);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            plane[qsizetype(y) * stride + x] = uint8_t(16 + qGray(picture.pixel(x, y)) * 219 / 255);
+    return image;
+}
+
 } // namespace
 
 QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
@@ -159,7 +175,14 @@ QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
             .code != heif_error_Ok)
         Fail(QStringLiteral("no HEIF encoder"));
     heif_encoder_set_lossy_quality(encoder, 95);
-    heif_image* image = HeifImage(picture);
+    heif_image* image = wanted.limitedGrey ? LimitedGreyImage(picture) : HeifImage(picture);
+    if (wanted.limitedGrey) {
+        heif_encoder_set_lossless(encoder, 1);
+        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+        nclx->full_range_flag = 0;
+        heif_image_set_nclx_color_profile(image, nclx);
+        heif_nclx_color_profile_free(nclx);
+    }
     if (wanted.primaries != 0) {
         heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
         heif_nclx_color_profile_set_color_primaries(nclx, quint16(wanted.primaries));
@@ -193,7 +216,7 @@ QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
     return bytes;
 }
 
-QByteArray JxlWithOrientation(const QImage& picture, int orientation)
+QByteArray JxlEncoded(const QImage& picture, const JxlOptions& wanted)
 {
     std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr),
                                                                JxlEncoderDestroy);
@@ -203,17 +226,19 @@ QByteArray JxlWithOrientation(const QImage& picture, int orientation)
     info.ysize = uint32_t(picture.height());
     info.bits_per_sample = 8;
     info.num_color_channels = 3;
-    info.orientation = JxlOrientation(orientation);
+    info.orientation = JxlOrientation(wanted.orientation);
     JxlColorEncoding srgb;
     JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
     JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
     const QByteArray pixels = Packed(picture);
     const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     if (JxlEncoderSetBasicInfo(encoder.get(), &info) != JXL_ENC_SUCCESS ||
-        JxlEncoderSetColorEncoding(encoder.get(), &srgb) != JXL_ENC_SUCCESS ||
-        JxlEncoderAddImageFrame(settings, &format, pixels.constData(), size_t(pixels.size())) !=
-            JXL_ENC_SUCCESS)
+        JxlEncoderSetColorEncoding(encoder.get(), &srgb) != JXL_ENC_SUCCESS)
         Fail(QStringLiteral("JPEG XL encoding failed"));
+    for (int layer = 0; layer < wanted.layers; ++layer)
+        if (JxlEncoderAddImageFrame(settings, &format, pixels.constData(),
+                                    size_t(pixels.size())) != JXL_ENC_SUCCESS)
+            Fail(QStringLiteral("JPEG XL encoding failed"));
     JxlEncoderCloseInput(encoder.get());
     QByteArray bytes(4096, '\0');
     size_t used = 0;
@@ -500,6 +525,31 @@ QByteArray TiffWithProfile(const QImage& picture, const QByteArray& icc)
 }
 
 } // namespace
+
+QByteArray GreyTiff(const QImage& grey16, const QByteArray& make)
+{
+    QByteArray pixels;
+    for (int y = 0; y < grey16.height(); ++y)
+        for (int x = 0; x < grey16.width(); ++x)
+            pixels += Shorts({reinterpret_cast<const quint16*>(grey16.constScanLine(y))[x]});
+    QByteArray file("II*\0\x08\0\0\0", 8);
+    const QByteArray maker = make + '\0';
+    AppendIfd(file, {
+                        {256, 4, 1, Longs({grey16.width()})},
+                        {257, 4, 1, Longs({grey16.height()})},
+                        {258, 3, 1, Shorts({16})},
+                        {259, 3, 1, Shorts({1})},
+                        {262, 3, 1, Shorts({1})}, // black is zero
+                        {271, 2, quint32(maker.size()), maker},
+                        {273, 4, 1, Longs({0})}, // placed below
+                        {277, 3, 1, Shorts({1})},
+                        {278, 4, 1, Longs({grey16.height()})},
+                        {279, 4, 1, Longs({qint32(pixels.size())})},
+                    });
+    // The strip offset is the seventh entry's value.
+    qToLittleEndian<qint32>(qint32(file.size()), file.data() + EntryValueOffset(8, 6));
+    return file + pixels;
+}
 
 QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc)
 {

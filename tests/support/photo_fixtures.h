@@ -23,14 +23,21 @@ struct HeifOptions
     int orientation = 1; // EXIF-numbered, stored as the file's rotation and mirroring
     QImage thumbnail;    // a thumbnail of its own, of this size, when not null
     int primaries = 0;   // H.273 colour primaries of an nclx box (sRGB transfer), when not 0
+    bool limitedGrey = false; // the picture's grey alone, in limited range, lossless
 };
 
 // HEIC (or AVIF) through libheif, for what heif-enc cannot write; the
 // picture is the stored one.
 QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted);
 
-// JPEG XL through libjxl, with an EXIF-numbered orientation.
-QByteArray JxlWithOrientation(const QImage& picture, int orientation);
+struct JxlOptions
+{
+    int orientation = 1; // EXIF-numbered
+    int layers = 1;      // the same picture this many times, as layers of one picture
+};
+
+// JPEG XL through libjxl.
+QByteArray JxlEncoded(const QImage& picture, const JxlOptions& wanted);
 
 // A DNG written byte by byte: the picture as linear-RGB raw data (8 bits a
 // sample, camera space equal to sRGB), an EXIF-numbered orientation, and
@@ -54,6 +61,10 @@ QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc = {}, bool prog
 // The picture in a format ("jpg", "png", "tiff" or "webp") with the profile
 // embedded as that format embeds one, whatever the profile is.
 QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc);
+
+// An uncompressed 16-bit grey TIFF of a Format_Grayscale16 picture, with
+// this maker in its Make tag, as film scanners and monochrome cameras write.
+QByteArray GreyTiff(const QImage& grey16, const QByteArray& make);
 
 // A picture whose stored top-left quarter is red and the rest blue.
 QImage Marked(QSize size);

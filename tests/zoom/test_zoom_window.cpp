@@ -110,7 +110,7 @@ void TestZoomWindow::fillTile(int index, const platform::Picture& picture, const
     preview().ImageObj[index]->setPicture(picture);
     preview().ImageObj[index]->show();
     preview().lbl[index]->setText(caption);
-    program().module1.TileState[index] = state;
+    program().module1.TileState[index] = static_cast<TileContent>(state);
 }
 
 bool TestZoomWindow::openZoom(int index)
