@@ -86,18 +86,16 @@ bool GifHandler::read(QImage* image)
     if (!allocateImage(size, format, image))
         return false;
 
-    const QRgb fill = ScreenFill(first);
-    ScreenCanvas canvas(*image, first.screen, first.frame, fill);
-    const int width = first.frame.width();
-    const int height = first.frame.height();
-    LzwDecoder decoder(*device(), first.minimumCodeSize);
-    std::vector<uchar> indices(static_cast<std::size_t>(width));
-    std::vector<QRgb> colours(static_cast<std::size_t>(width));
     std::array<QRgb, 256> palette{};
     for (int index = 0; index < int(palette.size()); ++index)
         palette[std::size_t(index)] = index == first.transparentIndex
                                           ? first.colour(index) & 0x00FFFFFF
                                           : first.colour(index);
+    ScreenCanvas canvas(*image, first.screen, first.frame, ScreenFill(first), palette);
+    const int width = first.frame.width();
+    const int height = first.frame.height();
+    LzwDecoder decoder(*device(), first.minimumCodeSize);
+    std::vector<uchar> indices(static_cast<std::size_t>(width));
     // Rows come top to bottom unless interlaced: those below the screen
     // need not be decoded at all.
     const int rows =
@@ -107,11 +105,9 @@ bool GifHandler::read(QImage* image)
         first.interlaced ? std::span<const Pass>(InterlacePasses) : std::span<const Pass>(Straight);
     for (const Pass& pass : passes) {
         for (int row = pass.first; row < rows && !ended && width > 0; row += pass.step) {
-            const int decoded = decoder.read(indices.data(), width);
             // Where the data ends, the rest of the row keeps the screen's colour.
-            for (int x = 0; x < width; ++x)
-                colours[std::size_t(x)] = x < decoded ? palette[indices[std::size_t(x)]] : fill;
-            canvas.addRow(row, colours.data());
+            const int decoded = decoder.read(indices.data(), width);
+            canvas.addRow(row, indices.data(), decoded);
             ended = decoded < width;
         }
     }

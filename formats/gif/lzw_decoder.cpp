@@ -6,8 +6,9 @@
 namespace platform::gif {
 
 LzwDecoder::LzwDecoder(QIODevice& device, int minimumCodeSize)
-    : m_device(device), m_minimumCodeSize(minimumCodeSize), m_clear(1 << minimumCodeSize),
-      m_end(m_clear + 1), m_ended(minimumCodeSize < 1 || minimumCodeSize > 8)
+    : m_device(device), m_minimumCodeSize(minimumCodeSize),
+      m_ended(minimumCodeSize < 1 || minimumCodeSize > 8),
+      m_clear(m_ended ? 0 : 1 << minimumCodeSize), m_end(m_clear + 1)
 {
     if (m_ended)
         return;

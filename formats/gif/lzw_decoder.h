@@ -37,9 +37,9 @@ private:
 
     QIODevice& m_device;
     const int m_minimumCodeSize;
+    bool m_ended; // before the codes below, which are only made for a valid size
     const int m_clear;
     const int m_end;
-    bool m_ended;
 
     // Bits of the current sub-block, read one sub-block at a time.
     std::array<uchar, 255> m_block{};

@@ -260,11 +260,12 @@ void TestGif::brokenFiles_data()
                .frameWithData({0, 0, 20, 10}, 2, QByteArray("\x24\x49\x92").repeated(100))
                .bytes()
         << true << 0;
-    QTest::newRow("code size past the table")
-        << GifBuilder({20, 10}, kFour, 3)
-               .frameWithData({0, 0, 20, 10}, 12, QByteArray(20, '\x11'))
-               .bytes()
-        << true << 0;
+    for (const int codeSize : {12, 255})
+        QTest::addRow("code size %d", codeSize)
+            << GifBuilder({20, 10}, kFour, 3)
+                   .frameWithData({0, 0, 20, 10}, codeSize, QByteArray(20, '\x11'))
+                   .bytes()
+            << true << 0;
 }
 
 // A broken file is refused, or shows the pixels that decoded on the

@@ -1,16 +1,89 @@
+#include "app/form1.h"
+#include "app/module1.h"
 #include "platform/pictures/picture_loader.h"
+#include "platform/widgets/auto_size_label.h"
+#include "platform/widgets/file_list_box.h"
+#include "platform/widgets/image_control.h"
 #include "preview/decode_ahead.h"
+#include "preview/preview.h"
+#include "preview/slide_show_engine.h"
 #include "test_files.h"
 #include "test_pictures.h"
+#include "viewer_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImageIOHandler>
+#include <QImageIOPlugin>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtPlugin>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
+
+// A reader of the test's own: a file that begins with "SLOW" is a picture of
+// 40 x 30 pixels whose decoding goes on only when the test lets it.
+namespace slow {
+
+QSemaphore letGo;
+std::atomic<int> started = 0;
+std::atomic<int> finished = 0;
+// Run on the user-interface thread, among its events, as a decoding starts.
+std::function<void()> onStart;
+
+class Handler : public QImageIOHandler
+{
+public:
+    static bool canRead(QIODevice* device) { return device && device->peek(4) == "SLOW"; }
+    bool canRead() const override { return canRead(device()); }
+    bool read(QImage* image) override
+    {
+        ++started;
+        if (onStart)
+            QMetaObject::invokeMethod(qApp, onStart, Qt::QueuedConnection);
+        letGo.acquire();
+        *image = QImage(40, 30, QImage::Format_RGB32);
+        image->fill(Qt::red);
+        ++finished;
+        return true;
+    }
+    QVariant option(ImageOption option) const override
+    {
+        return option == Size ? QVariant(QSize(40, 30)) : QVariant();
+    }
+    bool supportsOption(ImageOption option) const override { return option == Size; }
+};
+
+class Plugin : public QImageIOPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QImageIOHandlerFactoryInterface_iid FILE "slow_reader.json")
+
+public:
+    Capabilities capabilities(QIODevice* device, const QByteArray& format) const override
+    {
+        const bool ours = format == "slow" || (format.isEmpty() && Handler::canRead(device));
+        return ours ? CanRead : Capabilities();
+    }
+    QImageIOHandler* create(QIODevice* device, const QByteArray& format) const override
+    {
+        auto* handler = new Handler;
+        handler->setDevice(device);
+        handler->setFormat(format);
+        return handler;
+    }
+};
+
+} // namespace slow
+
+Q_IMPORT_PLUGIN(Plugin)
 
 namespace {
 
@@ -63,6 +136,9 @@ private slots:
     void failureIsTheOneAPlainLoadFinds();
     void otherTargetIsReadAgain();
     void droppedWhileDecoding();
+    void waitsWithEventsRunning();
+    void endsWithoutWaitingForItsWorkers();
+    void leavingWhileDecodingTouchesNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -77,6 +153,10 @@ void TestDecodeAhead::init()
 
 void TestDecodeAhead::cleanup()
 {
+    // Every slow decoding still waiting is let go, and has ended.
+    slow::onStart = nullptr;
+    slow::letGo.release(slow::started - slow::finished - slow::letGo.available());
+    QTRY_COMPARE(slow::finished.load(), slow::started.load());
     QDir::setCurrent(QDir::tempPath());
     m_dir.reset();
 }
@@ -187,5 +267,74 @@ void TestDecodeAhead::droppedWhileDecoding()
     QCOMPARE(ahead.load(names[0], OneTile())->picture.image().size(), QSize(800, 600));
 }
 
-QTEST_GUILESS_MAIN(TestDecodeAhead)
+// While a picture is decoded the user-interface thread runs its events;
+// clearing among them drops the picture at once, still being decoded.
+void TestDecodeAhead::waitsWithEventsRunning()
+{
+    testfiles::WriteFile(QStringLiteral("s.bmp"), "SLOW");
+    preview::DecodeAhead ahead;
+    const int before = slow::finished;
+    bool eventsRan = false;
+    slow::onStart = [&] {
+        eventsRan = true;
+        ahead.clear();
+    };
+    QVERIFY(!ahead.load(QStringLiteral("s.bmp"), OneTile()));
+    QVERIFY(eventsRan);
+    QCOMPARE(slow::finished.load(), before);
+}
+
+void TestDecodeAhead::endsWithoutWaitingForItsWorkers()
+{
+    testfiles::WriteFile(QStringLiteral("s.bmp"), "SLOW");
+    const int before = slow::started;
+    auto ahead = std::make_unique<preview::DecodeAhead>();
+    ahead->prefetch({QStringLiteral("s.bmp")}, OneTile());
+    QTRY_COMPARE(slow::started.load(), before + 1);
+    ahead.reset();
+    QCOMPARE(slow::finished.load(), slow::started.load() - 1);
+}
+
+// Esc while the show's first picture is decoded: the settings view is back
+// before the decoding ends, a page key meanwhile starts no second tick, and
+// the picture, when it comes, is dropped: tile, caption, tile state, the next
+// tile and the list's place stay as they were.
+void TestDecodeAhead::leavingWhileDecodingTouchesNothing()
+{
+    ViewerFixture viewer;
+    QVERIFY(viewer.isValid());
+    testfiles::WriteFile(viewer.path(QStringLiteral("a.bmp")), "SLOW");
+    testpictures::Write(viewer.path(QStringLiteral("b.bmp")), QSize(40, 30));
+    QVERIFY(viewer.start());
+    Form1& form = viewer.form1();
+    preview::Preview& preview = viewer.preview();
+    const int before = slow::finished;
+    bool leftWhileDecoding = false;
+    bool secondTickKeptOut = false;
+    slow::onStart = [&] {
+        QTest::keyClick(&form, Qt::Key_PageDown);
+        secondTickKeptOut = form.File1->listIndex() == 0 && preview.slideShow().tickBusy();
+        QTest::keyClick(&form, Qt::Key_Escape);
+        leftWhileDecoding = form.settingsViewShown() && slow::finished == before;
+    };
+    form.cmdStart->click();
+    QVERIFY(secondTickKeptOut);
+    QVERIFY(leftWhileDecoding);
+
+    const auto untouched = [&] {
+        QCOMPARE(viewer.state().TileState[0], TileContent::Empty);
+        QVERIFY(!preview.ImageObj[0]->isVisible());
+        QVERIFY(!preview.lbl[0]->isVisible());
+        QCOMPARE(preview.slideShow().nextTile(), 0);
+        QCOMPARE(form.File1->listIndex(), 0);
+        QVERIFY(form.settingsViewShown());
+    };
+    untouched();
+    slow::letGo.release();
+    QTRY_COMPARE(slow::finished.load(), before + 1);
+    QCoreApplication::processEvents();
+    untouched();
+}
+
+QTEST_MAIN(TestDecodeAhead)
 #include "test_decode_ahead.moc"
