@@ -29,8 +29,7 @@ const QColor kBackground(192, 192, 192);
 
 } // namespace
 
-Form1::Form1(Module1& state)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_state(state)
+Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORBEL Bildbetrachter"));

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class PreviewModes;
-struct Module1;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,7 +26,7 @@ class Form1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form1(Module1& state);
+    Form1();
     ~Form1() override;
 
     // The preview that shares this window.
@@ -66,7 +65,7 @@ public:
     // (preview/slide_show.cpp), and so are the keys and the mouse of the
     // preview; the help button opens the help window (program/program.cpp).
 
-    // Controls. Public, as the other windows and the tests work with them;
+    // Controls. Public, as the preview and the tests work with them;
     // each carries its name as objectName.
     platform::AutoSizeLabel* lblTitel;
     platform::DriveListBox* Drive1;
@@ -106,6 +105,5 @@ private:
     void setTabOrder();
     void connectHandlers();
 
-    Module1& m_state;
     PreviewModes* m_preview = nullptr;
 };

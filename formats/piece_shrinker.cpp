@@ -1,5 +1,7 @@
 #include "formats/piece_shrinker.h"
 
+#include <QColorSpace>
+
 namespace platform::codec {
 
 PieceShrinker::PieceShrinker(QSize source, QSize target, bool alpha)

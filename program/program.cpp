@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 Program::Program()
-    : form1(module1), preview(form1, module1), form2(preview), form3(preview, module1),
+    : preview(form1, module1), form2(preview), form3(preview, module1),
       form4(preview)
 {
     platform::UseClassicStyle();

@@ -1,5 +1,6 @@
 #include "formats/colour/profile_bounds.h"
 
+#include <QList>
 #include <QtEndian>
 #include <optional>
 

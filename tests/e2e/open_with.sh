@@ -15,7 +15,8 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [[ ";$(key MimeType)" == *";image/png;"* ]] || fail "the entry offers itself for no PNG: $(key MimeType)"
 
 write_pictures
-convert -size 41x30 xc:'#C864C8' "$work/pictures/c.png"
+# A picture the default pattern does not list; the viewer tells it by its content.
+write_bmp "$work/pictures/c.png" 41 30 '#C864C8'
 pictures=$work/home/Pictures
 mkdir "$pictures"
 echo "XDG_PICTURES_DIR=\"\$HOME/Pictures\"" >"$work/config/user-dirs.dirs"
