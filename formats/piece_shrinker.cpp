@@ -26,7 +26,7 @@ void PieceShrinker::add(int x, int y, int count, const uint8_t* pixels, int chan
     std::vector<uint32_t> counts(size_t(m_target.width()), 0);
     const int first = m_columns[size_t(x)];
     for (int i = 0; i < count; ++i, pixels += channels) {
-        const int column = m_columns[size_t(x + i)];
+        const int column = m_columns[size_t(x) + size_t(i)];
         uint64_t* sum = &sums[size_t(column) * 4];
         const uint32_t alpha = channels == 4 && m_alpha ? pixels[3] : 255;
         const uint32_t weight = premultiplied ? 255 : alpha;

@@ -71,7 +71,8 @@ std::optional<QList<Span>> Positions(const Span& span, qint64 tableAt, quint32 c
     QList<Span> pieces;
     qint64 total = 0;
     for (quint32 i = 0; i < count; ++i) {
-        const auto piece = span.piece(*span.u32(tableAt + i * 8), *span.u32(tableAt + i * 8 + 4));
+        const qint64 entryAt = tableAt + qint64(i) * 8;
+        const auto piece = span.piece(*span.u32(entryAt), *span.u32(entryAt + 4));
         if (!piece)
             return std::nullopt;
         total += piece->size();

@@ -337,7 +337,7 @@ std::optional<QSize> DescribedSize(const Item& item)
     if (item.type == "grid") {
         const int rows = fields.u8() + 1;
         const int columns = fields.u8() + 1;
-        if (item.derivedFrom.size() != rows * columns)
+        if (item.derivedFrom.size() != qsizetype(rows) * columns)
             return std::nullopt;
     } else {
         for (int i = 0; i < 4; ++i)
