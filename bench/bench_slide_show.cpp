@@ -19,8 +19,9 @@
 
 #include "bench_process.h"
 #include "photo_like.h"
-#include "platform/widgets/key_codes.h"
 #include "platform/pictures/picture_loader.h"
+#include "platform/widgets/image_control.h"
+#include "platform/widgets/key_codes.h"
 #include "preview/slide_show_engine.h"
 #include "program/program.h"
 
@@ -117,7 +118,8 @@ int fill(const QString& folder, int tiles, int steps)
     QElapsedTimer clock;
     clock.start();
     preview.cmdStart_Click();
-    waitUntil([&] { return engine.gridFilledOnce() && !engine.tickBusy(); }, "the fill");
+    waitUntil([&] { return preview.ImageObj[tiles - 1]->isVisible() && !engine.tickBusy(); },
+              "the fill");
     std::printf("tiles=%d window=%dx%d fill_ms=%.1f fill_peak_mib=%ld", tiles, form.width(),
                 form.height(), clock.nsecsElapsed() / 1e6, peakMemoryMiB());
     if (steps > 0 && engine.tileCount() == 1) {

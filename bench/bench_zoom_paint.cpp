@@ -57,9 +57,8 @@ int main(int argc, char* argv[])
     preview.slideShow().launch(1);
 
     const QSize pictureSize(12000, 9000);
-    preview.ImageObj[0]->setPicture(platform::Picture(photoSized(pictureSize)));
+    preview.setTilePicture(0, platform::Picture(photoSized(pictureSize)), TileContent::Loaded);
     preview.lbl[0]->setText(QStringLiteral("[1] photo.jpg"));
-    program.module1.TileState[0] = TileContent::Loaded;
 
     Form2& zoom = program.form2;
     QElapsedTimer clock;

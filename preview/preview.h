@@ -9,6 +9,7 @@
 
 class Form1;
 struct Module1;
+enum class TileContent;
 class QLabel;
 
 namespace platform {
@@ -64,9 +65,6 @@ public:
     // Slide show (preview/slide_show.cpp): the entry points into the engine.
     void cmdStart_Click();
     void Timer1_Timer();
-    // Arms or stops the slide show's timer (Timer1) from the interval box and
-    // TimeControlOn.
-    void ApplyTimeControl();
     const SlideShowEngine& slideShow() const { return *m_slideShow; }
     SlideShowEngine& slideShow() { return *m_slideShow; }
 
@@ -91,6 +89,9 @@ public:
 
     // Tile snapshot (preview/tile_snapshot.cpp).
     void KopieSetzen(int index);
+    // The tile's picture and what it is (TileState) change together: the
+    // zoom window tells by it whether the tile holds the file's own pixels.
+    void setTilePicture(int index, const platform::Picture& picture, TileContent content);
 
     // The other windows (preview/window_openers.cpp).
     void VergroesserungsFormLaden(int index);

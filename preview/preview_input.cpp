@@ -57,8 +57,11 @@ void Preview::perform(KeyAction action, int code)
         break;
     }
     case KeyAction::ZoomLastPicture:
-        if (!m_slideShow->tickBusy())
-            VergroesserungsFormLaden(m_slideShow->lastFilledTile());
+        if (!m_slideShow->tickBusy()) {
+            // The tile filled last; the last of the grid before any was filled.
+            const int next = m_slideShow->nextTile();
+            VergroesserungsFormLaden((next == 0 ? m_slideShow->tileCount() : next) - 1);
+        }
         break;
     case KeyAction::Leave:
         KeyEsc(code);

@@ -41,7 +41,7 @@ void placeInTile(Preview& preview, int t, const platform::Picture& picture,
 {
     platform::ImageControl* tile = preview.ImageObj[t];
     const SlideShowEngine& engine = preview.slideShow();
-    tile->setPicture(picture);
+    preview.setTilePicture(t, picture, TileContent::Loaded);
     // The picture's own size is fitted; its frame is the tile's, not the picture's.
     const ShownSize shown = FitIntoCell(picture.ownSize(), target);
     tile->setStretch(shown.stretch);
@@ -132,7 +132,6 @@ public:
             platform::ShowMessage(failure);
             return false;
         }
-        m_state.TileState[t] = TileContent::Loaded;
         form.setWindowTitle(platform::LiteralWindowTitle(shownCaption));
         showCaption(m_preview, form, t, caption);
         tile->show();
@@ -264,11 +263,6 @@ void Preview::endShow()
 void Preview::Timer1_Timer()
 {
     m_slideShow->tick();
-}
-
-void Preview::ApplyTimeControl()
-{
-    m_slideShow->applyTimeControl();
 }
 
 } // namespace preview

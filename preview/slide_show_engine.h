@@ -94,7 +94,8 @@ public:
     // kept in SavedTimeControl.
     void requestStop();
     void requestStart();
-    // Arms or stops the timer as the time control says.
+    // ApplyTimeControl: arms or stops the timer (Timer1) as the time control
+    // and the interval box say.
     void applyTimeControl();
     // Back to the settings view: the timer stops and ticks do nothing.
     void leave();
@@ -109,18 +110,14 @@ public:
     int tileCount() const { return m_tileCount; }
     int tileWidth() const { return m_tileWidth; }
     int tileHeight() const { return m_tileHeight; }
+    // The tile the next picture goes into.
     int nextTile() const { return m_nextTile; }
-    // The tile that got the latest picture.
-    int lastFilledTile() const { return m_nextTile == 0 ? m_tileCount - 1 : m_nextTile - 1; }
-    bool gridFilledOnce() const { return m_gridFilledOnce; }
     bool tickBusy() const { return m_tickBusy; }
-    bool leaveRequested() const { return m_leaveRequested; }
-    // Stopped: a fill ends after its current picture, and no timer runs. A
-    // launch and leaving clear it; the window shows it as its "Stop" label.
-    bool paused() const { return m_paused; }
     const platform::Timer& timer() const { return *m_timer; }
 
 signals:
+    // Stopped: a fill ends after its current picture, and no timer runs. A
+    // launch and leaving clear it; the window shows it as its "Stop" label.
     void pausedChanged(bool paused);
 
 private:

@@ -22,10 +22,16 @@ void Preview::KopieSetzen(int index)
     caption->hide();
     // The tile keeps its stretch: the snapshot has exactly the size of the
     // pixels the tile draws its picture into, so the tile looks the same.
-    tile->setPicture(
-        platform::SnapshotWindowArea(Picture1, 0, 0, Picture1->width(), Picture1->height()));
+    setTilePicture(
+        index, platform::SnapshotWindowArea(Picture1, 0, 0, Picture1->width(), Picture1->height()),
+        TileContent::Snapshot);
     caption->setVisible(captionShown);
-    m_state.TileState[index] = TileContent::Snapshot;
+}
+
+void Preview::setTilePicture(int index, const platform::Picture& picture, TileContent content)
+{
+    ImageObj[index]->setPicture(picture);
+    m_state.TileState[index] = content;
 }
 
 } // namespace preview

@@ -169,8 +169,7 @@ void TestActionWindow::cleanup()
 void TestActionWindow::openOnTile0(int timeControlOn)
 {
     preview::Preview& preview = program().preview;
-    program().module1.TimeControlOn = timeControlOn;
-    preview.ApplyTimeControl();
+    preview.KeyProc(timeControlOn == 1 ? 'q' : 's'); // the start or the stop request
     preview.AbfrageFormLaden(0);
     QVERIFY(program().form3.isVisible());
     QVERIFY(QTest::qWaitForWindowActive(&program().form3));
@@ -600,7 +599,6 @@ void TestActionWindow::copy()
     const bool targetExisted = QFileInfo::exists(target);
     const QStringList targetFolderBefore = QDir(targetFolder.path()).entryList(QDir::Files);
     program().preview.lbl[0]->setText(QStringLiteral("[1] ") + source);
-    program().module1.CopyTargetDir = QString();
     openOnTile0();
 
     answerSaveDialog(target, targetExisted ? QMessageBox::Yes : QMessageBox::NoButton);
@@ -631,13 +629,19 @@ void TestActionWindow::copy()
 
 void TestActionWindow::cancelledCopyChangesNothing()
 {
-    program().module1.CopyTargetDir = m_viewer->folder() + '/';
+    QTemporaryDir earlierTarget;
     openOnTile0();
+    answerSaveDialog(earlierTarget.filePath(QStringLiteral("earlier.bmp")));
+    program().form3.cmdKopieren->click();
+    const QString earlierTargetDir = earlierTarget.path() + '/';
+    QCOMPARE(program().module1.CopyTargetDir, earlierTargetDir);
+
     cancelSaveDialog();
     program().form3.cmdKopieren->click();
 
     QVERIFY(m_answerer->seen().isEmpty());
-    QCOMPARE(program().module1.CopyTargetDir, m_viewer->folder() + '/');
+    QCOMPARE(program().module1.CopyTargetDir, earlierTargetDir);
+    QCOMPARE(QDir(earlierTarget.path()).entryList(QDir::Files), QStringList{QStringLiteral("earlier.bmp")});
     QCOMPARE(QDir(m_viewer->folder()).entryList(QDir::Files).size(), 2);
     QVERIFY(program().form3.isVisible());
 }
@@ -744,8 +748,8 @@ void TestActionWindow::exitReturnsToTheSettingsView()
     QVERIFY(!program().form3.isVisible());
     QVERIFY(form1.isVisible());
     QVERIFY(form1.isEnabled());
-    QVERIFY(preview.slideShow().leaveRequested());
     QVERIFY(!preview.slideShow().timer().isEnabled());
+    preview.Timer1_Timer(); // a tick after leaving loads nothing
     QVERIFY(preview.ImageObj[0]->isHidden());
     QVERIFY(!form1.cmbFileMuster->isHidden());
     QVERIFY(!form1.cmdStart->isHidden());

@@ -101,7 +101,6 @@ private slots:
         QCOMPARE(form.lblAnfangenMit->text(), QString());
         QVERIFY(!preview.slideShow().timer().isEnabled());
         QCOMPARE(preview.slideShow().timer().interval(), 0);
-        QVERIFY(!preview.slideShow().leaveRequested());
         for (int i = 0; i < preview::Preview::kTiles; ++i) {
             QVERIFY(preview.ImageObj[i]->isHidden());
             QVERIFY(preview.lbl[i]->isHidden());
@@ -304,10 +303,10 @@ private slots:
         QVERIFY(form.lblInterval->isHidden()); // time control unchecked
         QVERIFY(form.txtInterval->isHidden());
         QVERIFY(!form.chkStoppen->isChecked());
+        QVERIFY(!preview.slideShow().timer().isEnabled());
+        preview.Timer1_Timer(); // a tick after leaving loads nothing
         QVERIFY(preview.ImageObj[3]->isHidden());
         QVERIFY(preview.lbl[3]->isHidden());
-        QVERIFY(preview.slideShow().leaveRequested());
-        QVERIFY(!preview.slideShow().timer().isEnabled());
         QVERIFY(form.isMaximized());
         QVERIFY(form.cmbFileMuster->hasFocus());
 

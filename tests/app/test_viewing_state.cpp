@@ -115,8 +115,7 @@ private slots:
         preview::Preview& preview = program.preview;
         form.txtInterval->setText(box);
 
-        program.module1.TimeControlOn = 1;
-        preview.ApplyTimeControl();
+        preview.KeyProc('q'); // the start request
         QVERIFY(preview.slideShow().timer().isEnabled());
         QCOMPARE(preview.slideShow().timer().interval(), milliseconds);
         QCOMPARE(form.txtInterval->text(), boxAfter);
@@ -124,8 +123,7 @@ private slots:
 
         // Stopped: the conversion still runs, the timer stays off and "Stop" shows.
         form.txtInterval->setText(box);
-        program.module1.TimeControlOn = 0;
-        preview.ApplyTimeControl();
+        preview.KeyProc('s'); // the stop request
         QVERIFY(!preview.slideShow().timer().isEnabled());
         QCOMPARE(preview.slideShow().timer().interval(), 0);
         QCOMPARE(form.txtInterval->text(), boxAfter);

@@ -113,10 +113,9 @@ void TestPreviewInput::press(int key, Qt::KeyboardModifiers modifiers, const QSt
 void TestPreviewInput::fillTiles(int count)
 {
     for (int i = 0; i < count; ++i) {
-        preview().ImageObj[i]->setPicture(pictureOfWidth(10 + i));
+        preview().setTilePicture(i, pictureOfWidth(10 + i), TileContent::Loaded);
         preview().ImageObj[i]->show();
         preview().lbl[i]->setText(QStringLiteral("[%1] a.bmp").arg(i + 1));
-        program().module1.TileState[i] = TileContent::Loaded;
     }
 }
 
@@ -184,7 +183,7 @@ void TestPreviewInput::keyTable()
     preview().KeyProc('q');
     if (effect == Effect::Start) {
         preview().KeyProc('s');
-        state.SavedTimeControl = 0;
+        preview().KeyProc('s'); // the second stop keeps the stopped state as the one it replaced
     }
     const int listIndex = form1().File1->listIndex();
     const Qt::WindowStates windowState = form1().windowState();
@@ -197,7 +196,8 @@ void TestPreviewInput::keyTable()
     QCOMPARE(state.SavedTimeControl, effect == Effect::Stop || effect == Effect::Zoom ? 1 : 0);
     QCOMPARE(program().form2.isVisible(), effect == Effect::Zoom);
     QCOMPARE(form1().cmbFileMuster->isVisible(), effect == Effect::Leave);
-    QCOMPARE(preview().slideShow().leaveRequested(), effect == Effect::Leave);
+    if (effect == Effect::Leave)
+        preview().Timer1_Timer(); // a tick after leaving loads nothing: the list stays
     if (effect != Effect::Leave)
         QCOMPARE(preview().lblAngehalten->isVisible(), !runs);
     QCOMPARE(form1().File1->listIndex(), listIndex);

@@ -177,7 +177,6 @@ void TestSlideShow::threeFilesIntoSixteenTiles()
     }
     QCOMPARE(form.windowTitle(), preview.lbl[filled - 1]->text());
     QCOMPARE(preview.slideShow().nextTile(), filled % 16);
-    QCOMPARE(preview.slideShow().gridFilledOnce(), filled == 16);
     QCOMPARE(form.File1->listIndex(), filled % 3);
     QCOMPARE(state().TimeControlOn, timeControlOn ? 1 : 0);
     QCOMPARE(preview.slideShow().timer().isEnabled(), timeControlOn);
@@ -255,7 +254,6 @@ void TestSlideShow::failingFileKeepsItsTile()
         QVERIFY(preview.ImageObj[t]->isVisible());
     }
     QCOMPARE(preview.slideShow().nextTile(), 0);
-    QVERIFY(preview.slideShow().gridFilledOnce());
     QCOMPARE(form.File1->listIndex(), 0);
 }
 
@@ -541,7 +539,6 @@ void TestSlideShow::keyDuringFill()
     QVERIFY(!preview.slideShow().tickBusy());
     if (key == Qt::Key_Escape) {
         // Tile 2 was finished, then the tick ended; the settings view is back.
-        QVERIFY(preview.slideShow().leaveRequested());
         QCOMPARE(preview.slideShow().nextTile(), 3);
         QCOMPARE(state().TileState[2], TileContent::Snapshot);
         QCOMPARE(form.File1->listIndex(), 0);
@@ -562,7 +559,7 @@ void TestSlideShow::keyDuringFill()
     QVERIFY(platform::TwipsToPixelsX(preview.slideShow().tileWidth()) > normalCellWidth);
     QCOMPARE(preview.slideShow().tileWidth(),
              int(platform::RoundHalfEven(platform::GeometryTwips(&form).width() / 4)));
-    QVERIFY(preview.slideShow().gridFilledOnce());
+    QCOMPARE(preview.slideShow().nextTile(), 0); // the fill ran to the last tile
     for (int t = 0; t < 16; ++t)
         QCOMPARE(preview.ImageObj[t]->isVisible(), t > 2);
     const QRect lastCell(3 * platform::TwipsToPixelsX(preview.slideShow().tileWidth()),

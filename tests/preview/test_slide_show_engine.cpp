@@ -80,6 +80,7 @@ private:
     // The time control's state, as the viewing state keeps it.
     int m_timeControlOn = 0;
     int m_savedTimeControl = 0;
+    bool m_paused = false; // as the engine last reported it
     RecordingWindow* m_window = nullptr;
     std::unique_ptr<preview::SlideShowEngine> m_engine;
 };
@@ -93,6 +94,9 @@ void TestSlideShowEngine::init()
     m_engine = std::make_unique<preview::SlideShowEngine>(
         preview::TimeControl{m_timeControlOn, m_savedTimeControl}, std::move(window));
     m_window->engine = m_engine.get();
+    m_paused = false;
+    connect(m_engine.get(), &preview::SlideShowEngine::pausedChanged, this,
+            [this](bool paused) { m_paused = paused; });
 }
 
 void TestSlideShowEngine::launch(int tilesPerSide)
@@ -115,7 +119,7 @@ void TestSlideShowEngine::firstFillRunsToTheLastTile()
     QFETCH(int, timeControlOn);
     m_timeControlOn = timeControlOn;
     launch(2);
-    QVERIFY(!m_engine->paused());
+    QVERIFY(!m_paused);
 
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 4);
@@ -124,14 +128,16 @@ void TestSlideShowEngine::firstFillRunsToTheLastTile()
         QCOMPARE(m_window->shown[t].file, t % 3);
     }
     QCOMPARE(m_window->questions, 1); // the list started over during the fill
-    QVERIFY(m_engine->gridFilledOnce());
     QCOMPARE(m_engine->nextTile(), 0);
-    QCOMPARE(m_engine->lastFilledTile(), 3);
     QVERIFY(!m_engine->tickBusy());
     QVERIFY(!m_window->busy);
-    QCOMPARE(m_engine->paused(), timeControlOn == 0);
+    QCOMPARE(m_paused, timeControlOn == 0);
     QCOMPARE(m_engine->timer().isRunning(), timeControlOn == 1);
     QCOMPARE(m_engine->timer().interval(), timeControlOn == 1 ? 300 : 0);
+
+    // Filled once, a tick loads one picture, running or stopped.
+    m_engine->tick();
+    QCOMPARE(m_window->shown.size(), 5);
 }
 
 void TestSlideShowEngine::oneTilePerTickOnceFilled()
@@ -152,8 +158,8 @@ void TestSlideShowEngine::stopAtTheFirstFileEndsTheFill()
     launch(4);
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 3);
-    QVERIFY(!m_engine->gridFilledOnce());
-    QVERIFY(m_engine->paused());
+    QCOMPARE(m_engine->nextTile(), 3); // the grid is not full
+    QVERIFY(m_paused);
     QCOMPARE(m_timeControlOn, 0);
     QCOMPARE(m_savedTimeControl, 1);
     QVERIFY(!m_engine->timer().isEnabled());
@@ -168,7 +174,7 @@ void TestSlideShowEngine::roundOfFailuresStops()
     QVERIFY(m_window->shown.isEmpty());
     QCOMPARE(m_window->selected, 0); // once round the list
     QCOMPARE(m_engine->nextTile(), 0);
-    QVERIFY(m_engine->paused());
+    QVERIFY(m_paused);
     QVERIFY(!m_engine->timer().isEnabled());
 }
 
@@ -191,14 +197,14 @@ void TestSlideShowEngine::stopDuringFillEndsAfterThePicture()
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 6);
     QCOMPARE(m_engine->nextTile(), 6);
-    QVERIFY(m_engine->paused());
+    QVERIFY(m_paused);
 
     // Stopped, each tick is a single step.
     m_window->whileShowing = nullptr;
     m_engine->step();
     QCOMPARE(m_window->shown.size(), 7);
     m_engine->requestStart();
-    QVERIFY(!m_engine->paused());
+    QVERIFY(!m_paused);
     QCOMPARE(m_savedTimeControl, 0);
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 16); // the rest of the fill
@@ -215,7 +221,6 @@ void TestSlideShowEngine::leaveFinishesThePictureAndQuietsLaterTicks()
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 3);
     QCOMPARE(m_engine->nextTile(), 3);
-    QVERIFY(m_engine->leaveRequested());
     // The tick's end armed the timer again; its ticks find nothing to do.
     QVERIFY(m_engine->timer().isRunning());
     m_engine->tick();
@@ -223,7 +228,6 @@ void TestSlideShowEngine::leaveFinishesThePictureAndQuietsLaterTicks()
 
     m_window->whileShowing = nullptr;
     launch(4);
-    QVERIFY(!m_engine->leaveRequested());
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 3 + 16);
 }

@@ -107,10 +107,9 @@ QString TestZoomWindow::writeFile(const QString& name, QSize size)
 void TestZoomWindow::fillTile(int index, const platform::Picture& picture, const QString& caption,
                               int state)
 {
-    preview().ImageObj[index]->setPicture(picture);
+    preview().setTilePicture(index, picture, static_cast<TileContent>(state));
     preview().ImageObj[index]->show();
     preview().lbl[index]->setText(caption);
-    program().module1.TileState[index] = static_cast<TileContent>(state);
 }
 
 bool TestZoomWindow::openZoom(int index)
