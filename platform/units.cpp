@@ -59,16 +59,29 @@ double PixelsToTwipsY(double pixels, const QWidget* on)
     return pixels * TwipsPerPixelY(on);
 }
 
+// A window's outer rectangle in pixels: where move() places it, and its size
+// with the frame. A frameless window is its own size, whatever Qt measures of
+// a frame window the window manager keeps around it: a compositor's XWayland
+// window manager keeps an invisible one, and resizes it only after the window,
+// without a word to the window, so the margins Qt measured in between stay.
+static QRect outerPixels(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    if (!window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return frame;
+    return {frame.topLeft(), window->size()};
+}
+
 void SetGeometryTwips(QWidget* widget, double left, double top, double width, double height)
 {
     const QRect pixels(TwipsToPixelsX(left, widget), TwipsToPixelsY(top, widget),
                        TwipsToPixelsX(width, widget), TwipsToPixelsY(height, widget));
     if (widget->isWindow()) {
         // A window is placed by its outer rectangle; a frameless one has none extra.
-        const QRect frame = widget->frameGeometry();
+        const QRect outer = outerPixels(widget);
         const QRect inner = widget->geometry();
-        const int extraWidth = frame.width() - inner.width();
-        const int extraHeight = frame.height() - inner.height();
+        const int extraWidth = outer.width() - inner.width();
+        const int extraHeight = outer.height() - inner.height();
         widget->move(pixels.topLeft());
         widget->resize(qMax(0, pixels.width() - extraWidth),
                        qMax(0, pixels.height() - extraHeight));
@@ -79,7 +92,7 @@ void SetGeometryTwips(QWidget* widget, double left, double top, double width, do
 
 QRectF GeometryTwips(const QWidget* widget)
 {
-    const QRect pixels = widget->isWindow() ? widget->frameGeometry() : widget->geometry();
+    const QRect pixels = widget->isWindow() ? outerPixels(widget) : widget->geometry();
     return {PixelsToTwipsX(pixels.x(), widget), PixelsToTwipsY(pixels.y(), widget),
             PixelsToTwipsX(pixels.width(), widget), PixelsToTwipsY(pixels.height(), widget)};
 }

@@ -29,7 +29,8 @@ double PixelsToTwipsY(double pixels, const QWidget* on = nullptr);
 // screen for a window).
 void SetGeometryTwips(QWidget* widget, double left, double top, double width, double height);
 
-// A widget's rectangle in twips; for a window its outer (frame) rectangle.
+// A widget's rectangle in twips; for a window its outer (frame) rectangle,
+// for a frameless window its own size.
 QRectF GeometryTwips(const QWidget* widget);
 
 } // namespace platform

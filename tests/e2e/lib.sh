@@ -167,8 +167,9 @@ measure_screen() {
     mid_x=$((${screen%x*} / 2)) mid_y=$((${screen#*x} / 2))
 }
 
-# The colour of the screen's pixel at x y, as #RRGGBB.
-pixel_at() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
+# The colour of the screen's pixel at x y, or of a window's own pixel given
+# the window as third argument, as #RRGGBB.
+pixel_at() { import -window "${3:-root}" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
 pixel_is() { [[ $(pixel_at "$1" "$2") == "$3" ]]; }
 
 # Waits until the screen's pixel at x y has a colour (#RRGGBB), or fails.
