@@ -146,11 +146,11 @@ void ReportMemory(const QTemporaryDir& dir)
     const QSize large(8192, 8192);
     const QSize tile(512, 512);
     const QSize tiles(largest.width() / tile.width(), largest.height() / tile.height());
-    const QString heic = WriteFile(
-        dir.filePath("grid.heic"),
-        heifboxes::Grid(
-            heifboxes::CodedPicture(photofixtures::HeifEncoded(bench::PhotoLike(tile), {})), tiles,
-            largest, largest));
+    const QString heic =
+        WriteFile(dir.filePath("grid.heic"),
+                  heifboxes::Grid(heifboxes::CodedPicture(
+                                      photofixtures::HeifEncoded(bench::PhotoLike(tile), {})),
+                                  tiles, largest, largest));
     // The same with a profile of its own, which Qt applies as a colour space.
     QImage adobe = bench::PhotoLike(tile);
     adobe.setColorSpace(QColorSpace::AdobeRgb);

@@ -71,8 +71,7 @@ void ConvertBandsToSrgb(QImage& image)
     const qsizetype rowBytes = qsizetype(image.width()) * 3;
     for (int top = 0; top < image.height(); top += BandRows) {
         const int rows = qMin(BandRows, image.height() - top);
-        QImage band =
-            image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB32);
+        QImage band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB32);
         band.convertToColorSpace(QColorSpace::SRgb);
         band = std::move(band).convertToFormat(QImage::Format_RGB888);
         for (int y = 0; y < rows; ++y)

@@ -51,8 +51,7 @@ bool IsTiff(const QByteArray& head)
 
 void IgnoreDataErrors(void*, const char*, int) {}
 
-template <typename Kind = LibRaw>
-std::unique_ptr<Kind> NewLibRaw()
+template <typename Kind = LibRaw> std::unique_ptr<Kind> NewLibRaw()
 {
     auto raw = std::make_unique<Kind>(LIBRAW_OPTIONS_NONE);
     raw->set_dataerror_handler(IgnoreDataErrors, nullptr);

@@ -4,9 +4,9 @@
 // started again, so that its end is the process's.
 
 #include "app/form1.h"
-#include "platform/widgets/file_list_box.h"
 #include "icc_writer.h"
 #include "photo_fixtures.h"
+#include "platform/widgets/file_list_box.h"
 #include "test_files.h"
 #include "viewer_fixture.h"
 

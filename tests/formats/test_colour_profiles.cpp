@@ -187,8 +187,8 @@ void TestColourProfiles::threeBytePicturesConvertLikeFourBytePictures()
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb(x * 7, y, (x * y) % 256));
     picture.setColorSpace(QColorSpace::AdobeRgb);
-    const QImage whole = picture.convertToFormat(QImage::Format_RGB32)
-                             .convertedToColorSpace(QColorSpace::SRgb);
+    const QImage whole =
+        picture.convertToFormat(QImage::Format_RGB32).convertedToColorSpace(QColorSpace::SRgb);
 
     platform::colour::ConvertToSrgb(picture);
     QCOMPARE(picture.colorSpace(), QColorSpace(QColorSpace::SRgb));
