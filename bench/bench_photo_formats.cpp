@@ -5,7 +5,7 @@
 // call in this process (HEIF and JPEG XL) and its command-line decoder over
 // the same file. Prints milliseconds and the peak memory in megabytes; then
 // the peak memory of single loads of larger pictures, each in a process of
-// its own.
+// its own (alone, with the argument "memory").
 
 #include "bench_process.h"
 #include "heif_boxes.h"
@@ -13,7 +13,9 @@
 #include "platform/pictures/picture_loader.h"
 #include "test_files.h"
 
+#include <QColorSpace>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -140,24 +142,41 @@ int LoadAlone(const QString& path, const QString& size)
 // peak beside the decoded picture's own size.
 void ReportMemory(const QTemporaryDir& dir)
 {
+    const QSize largest(16384, 16384);
     const QSize large(8192, 8192);
     const QSize tile(512, 512);
-    const QString heic = WriteFile(
-        dir.filePath("grid.heic"),
-        heifboxes::Grid(
-            heifboxes::CodedPicture(photofixtures::HeifEncoded(bench::PhotoLike(tile), {})),
-            {large.width() / tile.width(), large.height() / tile.height()}, large, large));
+    const QSize tiles(largest.width() / tile.width(), largest.height() / tile.height());
+    const QString heic =
+        WriteFile(dir.filePath("grid.heic"),
+                  heifboxes::Grid(heifboxes::CodedPicture(
+                                      photofixtures::HeifEncoded(bench::PhotoLike(tile), {})),
+                                  tiles, largest, largest));
+    // The same with a profile of its own, which Qt applies as a colour space.
+    QImage adobe = bench::PhotoLike(tile);
+    adobe.setColorSpace(QColorSpace::AdobeRgb);
+    const heifboxes::Coded adobeTile = heifboxes::CodedPicture(
+        photofixtures::Encoded("heif-enc", {"-q", "90"}, adobe, QStringLiteral("heic")));
+    QList<QByteArray> profile;
+    for (const QByteArray& property : adobeTile.properties)
+        if (property.mid(4, 4) == "colr")
+            profile.append(property);
+    const QString adobeHeic =
+        WriteFile(dir.filePath("adobe-grid.heic"),
+                  heifboxes::Grid(adobeTile, tiles, largest, largest, profile));
     QImage flat(large, QImage::Format_RGB32);
     flat.fill(qRgb(90, 140, 200));
     const QString jxl =
         WriteFile(dir.filePath("large.jxl"), photofixtures::Encoded("cjxl", {"-d", "1", "-e", "1"},
                                                                     flat, QStringLiteral("jxl")));
     const QString dng = WriteFile(dir.filePath("large.dng"),
-                                  photofixtures::TinyDng(bench::PhotoLike({4096, 4096}), 1));
+                                  photofixtures::TinyDng(bench::PhotoLike(large), 1, {}, true));
     for (const auto& [name, path] :
-         {std::pair{"heic grid 8192 x 8192", heic}, std::pair{"jxl 8192 x 8192", jxl},
-          std::pair{"dng 4096 x 4096, developed", dng}}) {
-        std::printf("%s, peak memory of one load alone:\n", name);
+         {std::pair{"heic grid 16384 x 16384", heic},
+          std::pair{"heic grid 16384 x 16384, Adobe RGB profile", adobeHeic},
+          std::pair{"jxl 8192 x 8192", jxl},
+          std::pair{"dng 8192 x 8192 behind a colour filter, developed", dng}}) {
+        std::printf("%s (%lld KB), peak memory of one load alone:\n", name,
+                    QFileInfo(path).size() / 1024);
         std::fflush(stdout);
         for (const QString& size : {QStringLiteral("own"), QStringLiteral("240x240")})
             bench::RunSelf({QStringLiteral("alone"), path, size});
@@ -170,6 +189,10 @@ int main(int argc, char** argv)
     if (argc == 4 && QByteArray(argv[1]) == "alone")
         return LoadAlone(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
+    if (argc == 2 && QByteArray(argv[1]) == "memory") {
+        ReportMemory(dir);
+        return 0;
+    }
     const QSize size(4000, 3000);
     const QImage picture = bench::PhotoLike(size);
     const QString out = dir.filePath(QStringLiteral("decoded"));

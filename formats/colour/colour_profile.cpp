@@ -4,6 +4,7 @@
 
 #include <QColorSpace>
 #include <QImage>
+#include <cstring>
 #include <lcms2.h>
 #include <memory>
 
@@ -61,6 +62,24 @@ bool IsSrgb(const QColorSpace& space)
     return space == QColorSpace(QColorSpace::SRgb);
 }
 
+// Converts a picture of three bytes a pixel to sRGB a band of rows at a
+// time, through the four-byte format the colour transform works on: the
+// same colours as converting it whole, without a second copy of a photo.
+void ConvertBandsToSrgb(QImage& image)
+{
+    constexpr int BandRows = 64;
+    const qsizetype rowBytes = qsizetype(image.width()) * 3;
+    for (int top = 0; top < image.height(); top += BandRows) {
+        const int rows = qMin(BandRows, image.height() - top);
+        QImage band = image.copy(0, top, image.width(), rows).convertToFormat(QImage::Format_RGB32);
+        band.convertToColorSpace(QColorSpace::SRgb);
+        band = std::move(band).convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(image.scanLine(top + y), band.constScanLine(y), size_t(rowBytes));
+    }
+    image.setColorSpace(QColorSpace::SRgb);
+}
+
 } // namespace
 
 void AttachIccProfile(QImage& image, const QByteArray& icc)
@@ -92,6 +111,9 @@ void ConvertToSrgb(QImage& image)
     case QImage::Format_RGBA64:
     case QImage::Format_RGBA64_Premultiplied:
         break;
+    case QImage::Format_RGB888:
+        ConvertBandsToSrgb(image);
+        return;
     default: // the formats the colour transform works on
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                               : QImage::Format_RGB32);

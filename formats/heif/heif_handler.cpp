@@ -180,6 +180,38 @@ QImage Wrapped(DecodedImage decoded, QSize canvas, bool alpha, bool premultiplie
         [](void* image) { heif_image_release(static_cast<heif_image*>(image)); }, owner);
 }
 
+// The shown part of a picture decoded as planes of red, green and blue, 8
+// bits each, shrunk to size a row at a time: a grid, which libheif puts
+// together in such planes, is then never interleaved at its own size. Null
+// when the planes are not as asked for or smaller than the part.
+QImage ShrunkPlanes(const heif_image* planes, QRect part, QSize size)
+{
+    static constexpr std::array<heif_channel, 3> Channels{heif_channel_R, heif_channel_G,
+                                                          heif_channel_B};
+    std::array<const uint8_t*, 3> starts{};
+    std::array<int, 3> strides{};
+    for (size_t c = 0; c < Channels.size(); ++c) {
+        const heif_channel channel = Channels[c];
+        starts[c] = heif_image_get_plane_readonly(planes, channel, &strides[c]);
+        if (starts[c] == nullptr || heif_image_get_bits_per_pixel_range(planes, channel) != 8 ||
+            heif_image_get_width(planes, channel) <= part.right() ||
+            heif_image_get_height(planes, channel) <= part.bottom())
+            return {};
+    }
+    codec::PieceShrinker shrinker(part.size(), size, false);
+    std::vector<uint8_t> row(size_t(part.width()) * 3);
+    for (int y = 0; y < part.height(); ++y) {
+        for (size_t c = 0; c < 3; ++c) {
+            const uint8_t* from =
+                starts[c] + qsizetype(part.y() + y) * strides[c] + qsizetype(part.x());
+            for (int x = 0; x < part.width(); ++x)
+                row[size_t(x) * 3 + c] = from[x];
+        }
+        shrinker.add(0, y, part.width(), row.data(), 3, false);
+    }
+    return shrinker.result();
+}
+
 // libheif hands over the grey of a luma-only picture and the alpha as they
 // are stored; in limited range, black lies at 16 and white at 235. Spreads
 // them over the full range in place.
@@ -368,19 +400,30 @@ QImage HeifHandler::decoded(heif_image_handle* handle, quint32 id, const Placeme
         return {};
     options->convert_hdr_to_8bit = 1;
     options->ignore_transformations = 1; // placed here, as the size reported says
+    const Item item = m_container->items.items.value(id);
+    const bool greyLimited = item.monochrome && item.limitedRange;
+    // A grid shrunk for a smaller picture is taken from libheif's planes as
+    // they are, not from an interleaved copy of the whole.
+    const bool fromPlanes = size.isValid() && item.type == "grid" && !alpha && !greyLimited;
     heif_image* made = nullptr;
     if (heif_decode_image(handle, &made, heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                          fromPlanes ? heif_chroma_444
+                          : alpha    ? heif_chroma_interleaved_RGBA
+                                     : heif_chroma_interleaved_RGB,
                           options.get())
             .code != heif_error_Ok)
         return {};
+    if (fromPlanes) {
+        const DecodedImage planes(made);
+        QImage part = ShrunkPlanes(planes.get(), placement.shown,
+                                   placement.transposes() ? size.transposed() : size);
+        return part.isNull() ? part : Turned(std::move(part), placement.turning);
+    }
     const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle) != 0;
     QImage canvas = Wrapped(DecodedImage(made), placement.canvas, alpha, premultiplied);
     if (canvas.isNull())
         return {};
-    const Item item = m_container->items.items.value(id);
     const Item* alphaItem = alpha ? AlphaOf(m_container->items, id) : nullptr;
-    const bool greyLimited = item.monochrome && item.limitedRange;
     const bool alphaLimited = alphaItem != nullptr && alphaItem->limitedRange && !premultiplied;
     if (greyLimited || alphaLimited)
         ExpandLimitedRange(canvas, greyLimited, alphaLimited);

@@ -153,13 +153,16 @@ bool JxlHandler::read(QImage* image)
         JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS)
         return false;
 
-    // Four bytes a pixel, which Qt turns into its own order in place, or
-    // which are shrunk as they are to a smaller picture. (Handed over in
-    // pieces instead, this libjxl keeps a whole picture of its own and takes
-    // longer.)
-    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    const QImage::Format delivered =
-        head->alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
+    // Four bytes a pixel, which Qt turns into its own order in place; or,
+    // for a smaller picture without alpha, three, which are shrunk as they
+    // are. (Handed over in pieces instead, this libjxl keeps a whole picture
+    // of its own in floating point and takes longer.) Rows are aligned as
+    // Qt aligns them.
+    const bool packed = scaled && !head->alpha;
+    const JxlPixelFormat format{packed ? 3u : 4u, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 4};
+    const QImage::Format delivered = head->alpha ? QImage::Format_RGBA8888
+                                     : packed    ? QImage::Format_RGB888
+                                                 : QImage::Format_RGBX8888;
     QImage result;
     QByteArray icc;
     bool done = false;

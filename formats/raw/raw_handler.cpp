@@ -51,9 +51,9 @@ bool IsTiff(const QByteArray& head)
 
 void IgnoreDataErrors(void*, const char*, int) {}
 
-std::unique_ptr<LibRaw> NewLibRaw()
+template <typename Kind = LibRaw> std::unique_ptr<Kind> NewLibRaw()
 {
-    auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    auto raw = std::make_unique<Kind>(LIBRAW_OPTIONS_NONE);
     raw->set_dataerror_handler(IgnoreDataErrors, nullptr);
     raw->imgdata.params.max_raw_memory_mb = unsigned(QImageReader::allocationLimit());
     return raw;
@@ -78,6 +78,29 @@ bool IsTransposed(const LibRaw& raw)
 {
     return (raw.imgdata.sizes.flip & 4) != 0;
 }
+
+// LibRaw that lets go of the sensor's data once it has developed them:
+// otherwise it holds them beside the developed picture until it is recycled.
+class Developer : public LibRaw
+{
+public:
+    using LibRaw::LibRaw;
+
+    void releaseRawData()
+    {
+        libraw_rawdata_t& data = imgdata.rawdata;
+        if (data.raw_alloc == nullptr || data.raw_alloc == imgdata.image)
+            return;
+        free(data.raw_alloc);
+        data.raw_alloc = nullptr;
+        data.raw_image = nullptr;
+        data.color3_image = nullptr;
+        data.color4_image = nullptr;
+        data.float_image = nullptr;
+        data.float3_image = nullptr;
+        data.float4_image = nullptr;
+    }
+};
 
 // Turns a picture stored as the sensor saw it the way the camera was held:
 // LibRaw's flip mirrors (bit 1 left-right, bit 2 top-bottom), then transposes.
@@ -192,7 +215,7 @@ QImage RawHandler::developed(bool halfSize) const
     std::optional<QByteArray> bytes = codec::ReadAtMost(file, MaxFileBytes);
     if (!bytes)
         return {};
-    const std::unique_ptr<LibRaw> raw = NewLibRaw();
+    const std::unique_ptr<Developer> raw = NewLibRaw<Developer>();
     libraw_output_params_t& params = raw->imgdata.params;
     params.output_bps = 8;
     params.output_color = 1; // sRGB
@@ -207,11 +230,13 @@ QImage RawHandler::developed(bool halfSize) const
         qint64(sensor.width()) * sensor.height() * DevelopingBytesPerPixel + bytes->size());
     if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS)
         return {};
+    // Developed, the picture needs neither the sensor's data nor the file:
+    // they go before the picture's copy for the program is made.
+    raw->releaseRawData();
+    bytes.reset();
     int error = LIBRAW_SUCCESS;
     libraw_processed_image_t* made = raw->dcraw_make_mem_image(&error);
-    // What developing took is let go before the picture is handed on.
     raw->recycle();
-    bytes.reset();
     if (made == nullptr)
         return {};
     if (made->type != LIBRAW_IMAGE_BITMAP || made->colors != 3 || made->bits != 8 ||

@@ -2,6 +2,7 @@
 // sRGB, whatever format carries the profile; one without a profile is shown
 // as stored; the clipboard gets the picture with its own profile.
 
+#include "formats/colour/colour_profile.h"
 #include "formats/colour/profile_bounds.h"
 #include "icc_writer.h"
 #include "photo_fixtures.h"
@@ -88,6 +89,7 @@ private slots:
     void shownInSrgb_data();
     void shownInSrgb();
     void lookupTablesAreBeyondQt();
+    void threeBytePicturesConvertLikeFourBytePictures();
     void boundsOfAProfile_data();
     void boundsOfAProfile();
     void profileBombsShowUnconverted_data();
@@ -173,6 +175,24 @@ void TestColourProfiles::lookupTablesAreBeyondQt()
     const QByteArray table = photofixtures::LookupTableProfile(QColorSpace::ProPhotoRgb);
     QVERIFY(!QColorSpace::fromIccProfile(table).isValid());
     QVERIFY(table.size() > 65519); // more than one JPEG segment
+}
+
+// Pictures of three bytes a pixel (HEIF's, a raw file's) are converted in
+// bands of rows: the colours are those of converting the picture whole, in
+// every band and in the last, shorter one.
+void TestColourProfiles::threeBytePicturesConvertLikeFourBytePictures()
+{
+    QImage picture(37, 150, QImage::Format_RGB888);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7, y, (x * y) % 256));
+    picture.setColorSpace(QColorSpace::AdobeRgb);
+    const QImage whole =
+        picture.convertToFormat(QImage::Format_RGB32).convertedToColorSpace(QColorSpace::SRgb);
+
+    platform::colour::ConvertToSrgb(picture);
+    QCOMPARE(picture.colorSpace(), QColorSpace(QColorSpace::SRgb));
+    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), whole);
 }
 
 void TestColourProfiles::boundsOfAProfile_data()

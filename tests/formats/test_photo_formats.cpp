@@ -174,10 +174,16 @@ void TestPhotoFormats::loadsAtOwnSizeAndOrientation_data()
         << "down.heic" << TurnedHeif(marked, 3) << wide << QPoint(79, 39);
     QTest::newRow("avif mirrored")
         << "mirrored.avif" << TurnedHeif(marked, 2, true) << wide << QPoint(79, 0);
+    // Rows of three bytes a pixel, as a smaller picture is decoded, end
+    // between the words Qt aligns its rows to.
+    QTest::newRow("jxl of odd width")
+        << "odd.jxl" << Cjxl(Marked({81, 41})) << QSize(81, 41) << QPoint(0, 0);
     QTest::newRow("jxl turned right") << "right.jxl" << Jxl(marked, 6) << tall << QPoint(39, 0);
     QTest::newRow("jxl upside down") << "down.jxl" << Jxl(marked, 3) << wide << QPoint(79, 39);
     QTest::newRow("jxl of three layers")
         << "layers.jxl" << Jxl(marked, 1, 3) << wide << QPoint(0, 0);
+    QTest::newRow("dng behind a colour filter")
+        << "mosaic.dng" << photofixtures::TinyDng(marked, 1, {}, true) << wide << QPoint(0, 0);
     QTest::newRow("dng turned right")
         << "right.dng" << photofixtures::TinyDng(marked, 6) << tall << QPoint(39, 0);
     QTest::newRow("dng turned left")

@@ -146,12 +146,13 @@ Coded CodedPicture(const QByteArray& heifFile)
     return coded;
 }
 
-QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed)
+QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed,
+                const QList<QByteArray>& gridProperties)
 {
     HeifBuilder file;
     const quint32 coded = file.add(tile, {Ispe(tile.size)}, {}, true);
-    const quint32 grid =
-        file.add("grid", GridDescriptor(tiles.height(), tiles.width(), output), {Ispe(claimed)});
+    const quint32 grid = file.add("grid", GridDescriptor(tiles.height(), tiles.width(), output),
+                                  QList<QByteArray>{Ispe(claimed)} + gridProperties);
     file.reference("dimg", grid, QList<quint32>(qsizetype(tiles.width()) * tiles.height(), coded));
     return file.bytes(grid);
 }

@@ -37,8 +37,10 @@ struct Coded
 Coded CodedPicture(const QByteArray& heifFile);
 
 // A grid of tiles (columns x rows) references to one tile that names output
-// as its size, while its own size box claims claimed.
-QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed);
+// as its size, while its own size box claims claimed; with these properties
+// of its own after that.
+QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed,
+                const QList<QByteArray>& gridProperties = {});
 
 // A picture with a thumbnail, each with its size box first and then these
 // properties.

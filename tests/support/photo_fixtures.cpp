@@ -257,12 +257,27 @@ QByteArray JxlEncoded(const QImage& picture, const JxlOptions& wanted)
     return bytes;
 }
 
-QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview)
+// The picture's samples behind a red-green-green-blue colour filter: one a
+// pixel, of the colour the filter lets through there.
+QByteArray Mosaic(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes(qsizetype(rgb.width()) * rgb.height(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const uchar* line = rgb.constScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            *out++ = char(line[x * 3 + (y % 2) + (x % 2)]);
+    }
+    return bytes;
+}
+
+QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview, bool mosaic)
 {
     const quint32 width = quint32(picture.width());
     const quint32 height = quint32(picture.height());
     QByteArray file("II*\0\x08\0\0\0", 8);
-    const QByteArray pixels = Packed(picture);
+    const QByteArray pixels = mosaic ? Mosaic(picture) : Packed(picture);
     QByteArray jpeg;
     if (!preview.isNull()) {
         QBuffer buffer(&jpeg);
@@ -274,16 +289,17 @@ QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview
     QByteArray matrix;
     for (const qint32 value : xyzToSrgb)
         matrix += Longs({value, 10000});
-    const QList<Entry> raw = {
+    const quint16 samples = mosaic ? 1 : 3;
+    QList<Entry> raw = {
         {254, 4, 1, Longs({0})},
         {256, 4, 1, Longs({qint32(width)})},
         {257, 4, 1, Longs({qint32(height)})},
-        {258, 3, 3, Shorts({8, 8, 8})},
+        {258, 3, samples, mosaic ? Shorts({8}) : Shorts({8, 8, 8})},
         {259, 3, 1, Shorts({1})},
-        {262, 3, 1, Shorts({34892})}, // linear raw
-        {273, 4, 1, Longs({0})},      // placed below
+        {262, 3, 1, Shorts({quint16(mosaic ? 32803 : 34892)})}, // colour filter or linear raw
+        {273, 4, 1, Longs({0})},                                // placed below
         {274, 3, 1, Shorts({quint16(orientation)})},
-        {277, 3, 1, Shorts({3})},
+        {277, 3, 1, Shorts({samples})},
         {278, 4, 1, Longs({qint32(height)})},
         {279, 4, 1, Longs({qint32(pixels.size())})},
         {284, 3, 1, Shorts({1})},
@@ -295,6 +311,10 @@ QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview
         {50728, 5, 3, Longs({1, 1, 1, 1, 1, 1})},
         {50778, 3, 1, Shorts({21})}, // D65
     };
+    if (mosaic) { // the filter's pattern of two by two: red, green; green, blue
+        raw.insert(12, {33421, 3, 2, Shorts({2, 2})});
+        raw.insert(13, {33422, 1, 4, QByteArray("\0\1\1\2", 4)});
+    }
     const qsizetype rawNext = AppendIfd(file, raw);
     // The strip offset is the seventh entry's value, after the count word.
     const qsizetype stripEntry = 8 + 2 + 6 * 12 + 8;

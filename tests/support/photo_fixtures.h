@@ -41,8 +41,11 @@ QByteArray JxlEncoded(const QImage& picture, const JxlOptions& wanted);
 
 // A DNG written byte by byte: the picture as linear-RGB raw data (8 bits a
 // sample, camera space equal to sRGB), an EXIF-numbered orientation, and
-// optionally a JPEG preview of the camera's in a second IFD.
-QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview = QImage());
+// optionally a JPEG preview of the camera's in a second IFD. With mosaic,
+// the raw data are one sample a pixel behind a red-green-green-blue colour
+// filter, as most cameras store them.
+QByteArray TinyDng(const QImage& picture, int orientation, const QImage& preview = QImage(),
+                   bool mosaic = false);
 
 // An RGB profile that gives the same colours as space, but through a lookup
 // table of gridPoints a side instead of a matrix and curves: the kind Qt
