@@ -3,6 +3,7 @@
 #include "platform/files/file_name.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace platform {
 

@@ -5,6 +5,8 @@
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <utility>
+#include <vector>
 
 namespace platform {
 

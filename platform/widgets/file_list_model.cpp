@@ -2,6 +2,8 @@
 
 #include "platform/files/file_name.h"
 
+#include <utility>
+
 namespace platform {
 
 void FileListModel::setFiles(std::shared_ptr<const FolderEntries> entries,
