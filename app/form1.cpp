@@ -2,16 +2,17 @@
 
 #include "app/module1.h"
 #include "app/preview_modes.h"
+#include "platform/files/file_name.h"
+#include "platform/files/folder_reader.h"
+#include "platform/units.h"
 #include "platform/widgets/auto_size_label.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/dir_list_box.h"
 #include "platform/widgets/drive_list_box.h"
 #include "platform/widgets/elided_label.h"
 #include "platform/widgets/file_list_box.h"
-#include "platform/files/file_name.h"
 #include "platform/widgets/frame_box.h"
 #include "platform/widgets/masked_edit.h"
-#include "platform/units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,13 +66,17 @@ void Form1::createSettingsControls()
     lblTitel->setText(QStringLiteral("ORBEL Bildbetrachter"));
 
     Drive1 = platform::CreateControl<platform::DriveListBox>(this, "Drive1", 720, 840, 3135, 315);
-    Dir1 = platform::CreateControl<platform::DirListBox>(this, "Dir1", 720, 1200, 3135, 2565);
+    // The folder list and the file list read the folder they both show once.
+    const auto reader = std::make_shared<platform::FolderReader>();
+    Dir1 =
+        platform::CreateControl<platform::DirListBox>(this, "Dir1", 720, 1200, 3135, 2565, reader);
     Dir1->setPath(QDir::currentPath());
     cmbFileMuster = platform::CreateControl<QComboBox>(this, "cmbFileMuster", 720, 3900, 3135, 315);
     cmbFileMuster->setEditable(true);
     cmbFileMuster->setInsertPolicy(QComboBox::NoInsert);
     cmbFileMuster->setCompleter(nullptr); // a typed pattern stays as typed
-    File1 = platform::CreateControl<platform::FileListBox>(this, "File1", 720, 4260, 3135, 1260);
+    File1 = platform::CreateControl<platform::FileListBox>(this, "File1", 720, 4260, 3135, 1260,
+                                                           reader);
     File1->setPath(Dir1->path());
     lblAnzFiles = platform::CreateControl<QLabel>(this, "lblAnzFiles", 720, 5580, 2175, 255);
     Label1 = platform::CreateControl<QLabel>(this, "Label1", 720, 5880, 1695, 255,

@@ -10,7 +10,9 @@
 //                                the time until its window shows with the
 //                                list beside a bare readdir of the folder,
 //                                each keystroke in the pattern box, Enter,
-//                                and the process's peak memory
+//                                and the process's peak memory; times on the
+//                                clock and, as a shared machine's load
+//                                stretches the clock, in processor time too
 
 #include "bench_process.h"
 #include "platform/files/file_name.h"
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -62,10 +65,47 @@ double MedianMilliseconds(const std::function<void()>& run)
     return times[times.size() / 2];
 }
 
-// Every entry of the folder read once, nothing kept: the floor of any listing.
-double ReaddirMilliseconds(const QString& folder)
+// The processor time this process has used so far, in milliseconds.
+double ProcessorMilliseconds()
 {
-    return bench::Milliseconds([&] {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
+// Time on the clock and processor time of one piece of work, in milliseconds.
+struct Cost
+{
+    double clock = 0;
+    double processor = 0;
+};
+
+class CostClock
+{
+public:
+    CostClock() { restart(); }
+    void restart()
+    {
+        m_clock.start();
+        m_processorAtStart = ProcessorMilliseconds();
+    }
+    Cost elapsed() const
+    {
+        return {m_clock.nsecsElapsed() / 1e6, ProcessorMilliseconds() - m_processorAtStart};
+    }
+
+private:
+    QElapsedTimer m_clock;
+    double m_processorAtStart = 0;
+};
+
+// Every entry of the folder read once, nothing kept: the floor of any
+// listing. The least of three runs on each clock.
+Cost ReaddirCost(const QString& folder)
+{
+    Cost least{1e300, 1e300};
+    for (int run = 0; run < 3; ++run) {
+        const CostClock clock;
         DIR* stream = opendir(platform::FileNameBytes(folder).constData());
         if (!stream)
             qFatal("cannot read %s", qPrintable(folder));
@@ -75,29 +115,38 @@ double ReaddirMilliseconds(const QString& folder)
         closedir(stream);
         if (entries == 0)
             qFatal("no entries");
-    });
+        const Cost cost = clock.elapsed();
+        least = {std::min(least.clock, cost.clock), std::min(least.processor, cost.processor)};
+    }
+    return least;
 }
 
-double ElapsedMilliseconds(const QElapsedTimer& clock)
+// "900 ms (2.10x), processor 450 ms (1.90x)" for a cost beside the floor's.
+QByteArray Beside(const Cost& cost, const Cost& floor)
 {
-    return clock.nsecsElapsed() / 1e6;
+    return QStringLiteral("%1 ms (%2x), processor %3 ms (%4x)")
+        .arg(cost.clock, 0, 'f', 0)
+        .arg(cost.clock / floor.clock, 0, 'f', 2)
+        .arg(cost.processor, 0, 'f', 0)
+        .arg(cost.processor / floor.processor, 0, 'f', 2)
+        .toUtf8();
 }
 
 int StartIn(const QString& folder)
 {
-    const double readdirMs = ReaddirMilliseconds(folder);
+    const Cost readdirCost = ReaddirCost(folder);
     const long baseKiB = bench::PeakMemoryKiB();
     if (!QDir::setCurrent(folder))
         qFatal("cannot enter %s", qPrintable(folder));
-    QElapsedTimer clock;
-    clock.start();
+    CostClock clock;
     Program program;
     Form1& form = program.form1;
     form.Load();
     if (!QTest::qWaitForWindowActive(&form))
         qFatal("the window never became active");
     QApplication::processEvents();
-    const double startMs = ElapsedMilliseconds(clock);
+    const Cost startCost = clock.elapsed();
+    const int listedAtStart = form.File1->listCount();
     const long startKiB = bench::PeakMemoryKiB();
 
     // The pattern typed over the default one, key by key, then applied.
@@ -108,19 +157,19 @@ int StartIn(const QString& folder)
         clock.restart();
         QTest::keyClick(patternBox, key.toLatin1());
         QApplication::processEvents();
-        slowestKeyMs = std::max(slowestKeyMs, ElapsedMilliseconds(clock));
+        slowestKeyMs = std::max(slowestKeyMs, clock.elapsed().clock);
     }
     clock.restart();
     QTest::keyClick(patternBox, Qt::Key_Return);
     QApplication::processEvents();
-    const double enterMs = ElapsedMilliseconds(clock);
-    const int listed = form.File1->listCount();
+    const Cost enterCost = clock.elapsed();
 
-    std::printf(
-        "readdir %.0f ms; window with %d files %.0f ms (%.2fx), peak %ld MiB (%ld before)\n",
-        readdirMs, listed, startMs, startMs / readdirMs, startKiB / 1024, baseKiB / 1024);
-    std::printf("slowest keystroke %.1f ms; Enter %.0f ms (%.2fx); peak %ld MiB\n", slowestKeyMs,
-                enterMs, enterMs / readdirMs, bench::PeakMemoryKiB() / 1024);
+    std::printf("readdir %.0f ms, processor %.0f ms\n", readdirCost.clock, readdirCost.processor);
+    std::printf("window with %d files %s; peak %ld MiB (%ld before)\n", listedAtStart,
+                Beside(startCost, readdirCost).constData(), startKiB / 1024, baseKiB / 1024);
+    std::printf("slowest keystroke %.1f ms; Enter, %d files: %s; peak %ld MiB\n", slowestKeyMs,
+                form.File1->listCount(), Beside(enterCost, readdirCost).constData(),
+                bench::PeakMemoryKiB() / 1024);
     return 0;
 }
 

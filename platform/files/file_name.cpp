@@ -1,5 +1,7 @@
 #include "platform/files/file_name.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -78,21 +80,31 @@ void appendUtf8(QByteArray& out, char32_t value)
 
 } // namespace
 
-QString FileNameFromBytes(QByteArrayView bytes)
+void AppendFileName(QString& text, QByteArrayView bytes)
 {
-    QString name;
-    name.reserve(bytes.size());
+    // Most names are ASCII, which decodes as it is.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return (byte & 0x80) == 0; })) {
+        text.append(QLatin1StringView(bytes));
+        return;
+    }
     for (qsizetype at = 0; at < bytes.size();) {
         char32_t value = 0;
         const int length = sequenceLength(bytes, at, &value);
         if (length == 0) {
-            name.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at]))));
+            text.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[at]))));
             ++at;
             continue;
         }
-        name.append(QStringView(QChar::fromUcs4(value)));
+        text.append(QStringView(QChar::fromUcs4(value)));
         at += length;
     }
+}
+
+QString FileNameFromBytes(QByteArrayView bytes)
+{
+    QString name;
+    name.reserve(bytes.size());
+    AppendFileName(name, bytes);
     return name;
 }
 

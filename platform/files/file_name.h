@@ -12,6 +12,8 @@
 namespace platform {
 
 QString FileNameFromBytes(QByteArrayView bytes);
+// Appends FileNameFromBytes(bytes) to text, without a string of its own.
+void AppendFileName(QString& text, QByteArrayView bytes);
 QByteArray FileNameBytes(QStringView name);
 
 // The name as the user sees it: the bytes that are no text as U+FFFD.

@@ -4,9 +4,17 @@ namespace platform {
 
 namespace {
 
+// A file list matches every name of its folder, so ASCII, which most names
+// are, is folded here without a call into the Unicode tables.
 bool SameIgnoringCase(QChar a, QChar b)
 {
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
+    if (a == b)
+        return true;
+    const char16_t x = a.unicode();
+    const char16_t y = b.unicode();
+    if (x < 0x80 && y < 0x80)
+        return (x | 0x20) == (y | 0x20) && (x | 0x20) >= u'a' && (x | 0x20) <= u'z';
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 // Whether the rest of a wildcard may match the end of a name: only stars,
@@ -16,6 +24,18 @@ bool MatchesNothingLeft(QStringView rest)
     while (rest.endsWith(QLatin1Char('*')))
         rest.chop(1);
     return rest.isEmpty() || rest == QLatin1String(".");
+}
+
+bool EndsWithIgnoringCase(QStringView name, QStringView suffix)
+{
+    if (name.size() < suffix.size())
+        return false;
+    const QStringView end = name.sliced(name.size() - suffix.size());
+    for (qsizetype i = 0; i < suffix.size(); ++i) {
+        if (!SameIgnoringCase(suffix[i], end[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,7 +75,13 @@ std::optional<FilePattern> FilePattern::Parse(const QString& text)
             continue;
         if (wildcard.contains(QLatin1Char('/')) || wildcard.contains(QChar(0)))
             return std::nullopt;
-        pattern.m_wildcards.append(wildcard.toCaseFolded());
+        const QStringView suffix = QStringView(wildcard).sliced(1);
+        // A trailing "." also stands for a missing extension, which only the
+        // full match knows.
+        const bool starThenSuffix =
+            wildcard.startsWith(QLatin1Char('*')) && !suffix.contains(QLatin1Char('*')) &&
+            !suffix.contains(QLatin1Char('?')) && !suffix.endsWith(QLatin1Char('.'));
+        pattern.m_wildcards.append({wildcard.toCaseFolded(), starThenSuffix});
     }
     if (pattern.m_wildcards.isEmpty())
         return std::nullopt;
@@ -64,8 +90,10 @@ std::optional<FilePattern> FilePattern::Parse(const QString& text)
 
 bool FilePattern::matches(QStringView name) const
 {
-    for (const QString& wildcard : m_wildcards) {
-        if (WildcardMatches(name, wildcard))
+    for (const Wildcard& wildcard : m_wildcards) {
+        if (wildcard.starThenSuffix
+                ? EndsWithIgnoringCase(name, QStringView(wildcard.text).sliced(1))
+                : WildcardMatches(name, wildcard.text))
             return true;
     }
     return false;

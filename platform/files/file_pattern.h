@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -22,7 +22,14 @@ public:
     bool matches(QStringView name) const;
 
 private:
-    QStringList m_wildcards; // case-folded
+    struct Wildcard
+    {
+        QString text; // case-folded
+        // A star and then plain characters ("*.jpg"): the name need only end
+        // with those, which a list of a million names checks much faster.
+        bool starThenSuffix = false;
+    };
+    QList<Wildcard> m_wildcards;
 };
 
 // Whether name matches one wildcard, ignoring case.

@@ -3,37 +3,39 @@
 #include "platform/files/file_name.h"
 
 #include <QDir>
-#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Whether the entry's type, as the folder tells it, rules it out; links and
-// entries of unknown type are decided by IsOfKind.
-bool IsOtherKind(unsigned char type, EntryKind kind)
+enum class EntryKind
 {
-    return type != DT_LNK && type != DT_UNKNOWN &&
-           type != (kind == EntryKind::Folder ? DT_DIR : DT_REG);
-}
+    Other, // also a dangling link
+    Folder,
+    RegularFile,
+};
 
-// Follows links, so a link counts as what it points to and a dangling link
-// as nothing.
-bool IsOfKind(int folderFd, const char* name, unsigned char type, EntryKind kind)
+// Follows links, so a link counts as what it points to; only links and
+// entries whose type the folder does not tell cost a stat call.
+EntryKind KindOf(int folderFd, const char* name, unsigned char type)
 {
+    if (type == DT_DIR)
+        return EntryKind::Folder;
+    if (type == DT_REG)
+        return EntryKind::RegularFile;
     if (type != DT_LNK && type != DT_UNKNOWN)
-        return !IsOtherKind(type, kind);
+        return EntryKind::Other;
     struct stat info;
     if (fstatat(folderFd, name, &info, 0) != 0)
-        return false;
-    return kind == EntryKind::Folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+        return EntryKind::Other;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::Other;
 }
 
 // A folder that could not be listed in full: sentence names the folder as %1
@@ -46,44 +48,6 @@ FolderEntries Unreadable(const QString& sentence, const QString& folder, int err
     return result;
 }
 
-bool IsAscii(QStringView name)
-{
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-// A name as it sorts: its case-folded form, which for an ASCII name is the
-// name with its capitals made small.
-struct SortKey
-{
-    QStringView text;
-    bool ascii;
-
-    char16_t at(qsizetype i) const
-    {
-        const char16_t c = text[i].unicode();
-        return ascii && c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-};
-
-// As QString::compare of the folded forms: code unit by code unit, the
-// shorter first. Equal code units fold alike, so only where they differ is
-// anything folded.
-int CompareKeys(const SortKey& a, const SortKey& b)
-{
-    const qsizetype common = std::min(a.text.size(), b.text.size());
-    const QChar* first = a.text.data();
-    const QChar* second = b.text.data();
-    for (qsizetype i = 0; i < common; ++i) {
-        if (first[i] == second[i])
-            continue;
-        const char16_t folded = a.at(i);
-        const char16_t other = b.at(i);
-        if (folded != other)
-            return folded < other ? -1 : 1;
-    }
-    return a.text.size() < b.text.size() ? -1 : (a.text.size() > b.text.size() ? 1 : 0);
-}
-
 } // namespace
 
 QString AbsoluteFolder(const QString& path)
@@ -91,8 +55,7 @@ QString AbsoluteFolder(const QString& path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-FolderEntries ReadFolder(const QString& folder, EntryKind kind,
-                         const std::function<bool(QStringView)>& wanted)
+FolderEntries ReadFolder(const QString& folder)
 {
     DIR* stream = opendir(FileNameBytes(folder).constData());
     if (!stream)
@@ -108,18 +71,25 @@ FolderEntries ReadFolder(const QString& folder, EntryKind kind,
         const dirent* entry = readdir(stream);
         if (!entry)
             break;
-        if (entry->d_name[0] == '.' || IsOtherKind(entry->d_type, kind))
-            continue; // hidden, the "." and ".." entries, and entries of another kind
-        const QString name = FileNameFromBytes(entry->d_name);
-        if (wanted && !wanted(name))
-            continue;
-        if (IsOfKind(folderFd, entry->d_name, entry->d_type, kind))
-            result.names.append(name);
+        if (entry->d_name[0] == '.')
+            continue; // hidden, and the "." and ".." entries
+        switch (KindOf(folderFd, entry->d_name, entry->d_type)) {
+        case EntryKind::Folder:
+            result.folders.appendFileName(entry->d_name);
+            break;
+        case EntryKind::RegularFile:
+            result.files.appendFileName(entry->d_name);
+            break;
+        case EntryKind::Other:
+            break;
+        }
     }
     const int readError = errno;
     closedir(stream);
     if (readError != 0) // a partial listing would pass for the whole folder
         return Unreadable(QStringLiteral("Cannot read the folder \"%1\": %2."), folder, readError);
+    result.folders.sortByName();
+    result.files.sortByName();
     result.readable = true;
     return result;
 }
@@ -143,35 +113,6 @@ bool FolderUnchangedSince(const QString& folder, const FolderStamp& stamp)
 bool SetCurrentFolder(const QString& folder)
 {
     return ::chdir(FileNameBytes(folder).constData()) == 0;
-}
-
-void SortByName(QStringList& names)
-{
-    // Each name is folded once at most, not in every comparison; an ASCII
-    // name, which most are, folds letter by letter as it is compared and is
-    // never copied.
-    const QStringList& given = names;
-    std::vector<QString> folded(std::size_t(given.size())); // empty for ASCII names
-    for (qsizetype i = 0; i < given.size(); ++i) {
-        if (!IsAscii(given[i]))
-            folded[std::size_t(i)] = given[i].toCaseFolded();
-    }
-    const auto keyOf = [&](quint32 i) {
-        const QString& key = folded[i];
-        return key.isEmpty() ? SortKey{given[i], true} : SortKey{key, false};
-    };
-    std::vector<quint32> order(std::size_t(names.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        if (const int byKey = CompareKeys(keyOf(a), keyOf(b)))
-            return byKey < 0;
-        return given[a] < given[b];
-    });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const quint32 i : order)
-        sorted.append(std::move(names[i]));
-    names = std::move(sorted);
 }
 
 } // namespace platform

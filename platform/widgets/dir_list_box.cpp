@@ -1,11 +1,12 @@
 #include "platform/widgets/dir_list_box.h"
 
 #include "platform/files/file_name.h"
-#include "platform/files/folder_reading.h"
+#include "platform/files/folder_reader.h"
 #include "platform/widgets/key_codes.h"
 
 #include <QDir>
 #include <QKeyEvent>
+#include <utility>
 
 namespace platform {
 
@@ -14,7 +15,10 @@ constexpr int kPathRole = Qt::UserRole;
 const QString kIndent = QStringLiteral("  "); // per level of the tree
 } // namespace
 
-DirListBox::DirListBox(QWidget* parent) : QListWidget(parent)
+DirListBox::DirListBox(QWidget* parent) : DirListBox(std::make_shared<FolderReader>(), parent) {}
+
+DirListBox::DirListBox(std::shared_ptr<FolderReader> reader, QWidget* parent)
+    : QListWidget(parent), m_reader(std::move(reader))
 {
     // The open and closed folder icons come in different sizes; rows stay even.
     setIconSize(QSize(16, 16)); // pixels
@@ -24,14 +28,13 @@ DirListBox::DirListBox(QWidget* parent) : QListWidget(parent)
 bool DirListBox::setPath(const QString& path)
 {
     const QString folder = AbsoluteFolder(path);
-    FolderEntries subfolders = ReadFolder(folder, EntryKind::Folder);
-    if (!subfolders.readable) {
-        m_error = subfolders.error;
+    const std::shared_ptr<const FolderEntries> entries = m_reader->read(folder);
+    if (!entries->readable) {
+        m_error = entries->error;
         return false;
     }
-    SortByName(subfolders.names);
     m_path = folder;
-    fill(subfolders.names);
+    fill(entries->folders);
     emit change();
     return true;
 }
@@ -44,7 +47,7 @@ void DirListBox::open(const QListWidgetItem* entry)
         emit openFailed();
 }
 
-void DirListBox::fill(const QStringList& subfolders)
+void DirListBox::fill(const NameList& subfolders)
 {
     clear();
     QStringList chain;
@@ -63,8 +66,10 @@ void DirListBox::fill(const QStringList& subfolders)
     setCurrentRow(count() - 1);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QDir current(m_path);
-    for (const QString& name : subfolders)
+    for (qsizetype i = 0; i < subfolders.size(); ++i) {
+        const QString name = subfolders.at(i).toString();
         addEntry(name, current.filePath(name), closedIcon, depth);
+    }
 }
 
 void DirListBox::addEntry(const QString& text, const QString& folder, const QIcon& icon, int depth)

@@ -1,20 +1,25 @@
 #include "platform/widgets/file_list_box.h"
 
-#include "platform/files/file_name.h"
+#include "platform/files/folder_reader.h"
+#include "platform/widgets/file_list_model.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QStringListModel>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
-FileListBox::FileListBox(QWidget* parent)
-    : QListView(parent), m_model(new QStringListModel(this)), m_path(AbsoluteFolder(QString()))
+FileListBox::FileListBox(QWidget* parent) : FileListBox(std::make_shared<FolderReader>(), parent) {}
+
+FileListBox::FileListBox(std::shared_ptr<FolderReader> reader, QWidget* parent)
+    : QListView(parent), m_reader(std::move(reader)), m_model(new FileListModel(this)),
+      m_path(AbsoluteFolder(QString()))
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Otherwise a list of 40,000 names measures every row on each layout.
+    // Otherwise a list of a million names measures every row on each layout.
     setUniformItemSizes(true);
     // Long names are shortened with "…", so nothing lies to the side to scroll to.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -55,7 +60,7 @@ bool FileListBox::setPattern(const QString& pattern)
 
 int FileListBox::listCount() const
 {
-    return int(m_names.size());
+    return m_model->rowCount();
 }
 
 int FileListBox::listIndex() const
@@ -72,33 +77,27 @@ void FileListBox::setListIndex(int index)
 
 QString FileListBox::list(int index) const
 {
-    return m_names.value(index);
+    return m_model->name(index).toString();
 }
 
 bool FileListBox::reread(const QString& folder, const FilePattern& filter, bool keepSelection)
 {
-    if (keepSelection && FolderUnchangedSince(folder, m_listed))
-        return true;
-    FolderEntries files = ReadFolder(folder, EntryKind::RegularFile,
-                                     [&filter](QStringView name) { return filter.matches(name); });
-    if (!files.readable) {
-        m_error = files.error;
+    std::shared_ptr<const FolderEntries> entries = m_reader->read(folder);
+    if (!entries->readable) {
+        m_error = entries->error;
         return false;
     }
-    SortByName(files.names);
+    if (keepSelection && entries == m_model->entries())
+        return true; // the same pattern over the same reading: nothing to change
+    std::vector<quint32> rows =
+        entries->files.positionsWhere([&filter](QStringView name) { return filter.matches(name); });
     const QString selected = keepSelection ? list(listIndex()) : QString();
-    QStringList shown;
-    shown.reserve(files.names.size());
-    for (const QString& name : std::as_const(files.names))
-        shown.append(ShownFileName(name));
-    m_names = std::move(files.names);
-    m_listed = files.stamp;
     {
         const QScopedValueRollback<bool> quiet(m_quiet, true);
-        m_model->setStringList(shown); // a model reset also clears the selection
+        m_model->setFiles(std::move(entries), std::move(rows)); // a reset also clears the selection
     }
     if (!selected.isEmpty())
-        selectQuietly(int(m_names.indexOf(selected)));
+        selectQuietly(m_model->rowOf(selected));
     return true;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/files/file_pattern.h"
-#include "platform/files/folder_reading.h"
 
 #include <QListView>
-
-class QStringListModel;
+#include <memory>
 
 namespace platform {
+
+class FileListModel;
+class FolderReader;
 
 // The files of one folder that match a pattern ("*.jpg;*.png"), by name,
 // ignoring case: regular files and links to them, hidden files left out.
@@ -19,13 +20,14 @@ class FileListBox : public QListView
     Q_OBJECT
 public:
     explicit FileListBox(QWidget* parent = nullptr);
+    explicit FileListBox(std::shared_ptr<FolderReader> reader, QWidget* parent = nullptr);
 
     // Setting the path or the pattern re-reads the folder and clears the
     // selection. Setting the same path or pattern again re-reads as well, so
     // files deleted meanwhile leave the list, but keeps the selected file
-    // while it is still listed, so a re-read in passing keeps the user's place;
-    // a folder that has not changed since it was read is not read again,
-    // which in a folder of a million files saves seconds at each activation.
+    // while it is still listed, so a re-read in passing keeps the user's place.
+    // A folder that has not changed since the reader read it is not read
+    // again: a new pattern selects from the reading kept.
     // A folder that cannot be read, or a pattern that names no file, leaves
     // the list as it was, raises no event and returns false; errorString()
     // then tells the user why.
@@ -53,13 +55,12 @@ private:
     bool reread(const QString& folder, const FilePattern& filter, bool keepSelection);
     void selectQuietly(int index);
 
-    QStringListModel* m_model; // the names as shown
-    QStringList m_names;       // the names as kept
-    QString m_path;            // the current folder until one is set
+    std::shared_ptr<FolderReader> m_reader;
+    FileListModel* m_model;
+    QString m_path; // the current folder until one is set
     QString m_pattern = QStringLiteral("*.*");
     FilePattern m_filter = *FilePattern::Parse(m_pattern);
     QString m_error;
-    FolderStamp m_listed; // the folder as it was when the list was read
     bool m_quiet = false; // selection and scrolling by the list itself raise no events
 };
 

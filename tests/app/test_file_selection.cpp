@@ -1,8 +1,9 @@
 #include "modal_answerer.h"
+#include "platform/files/file_pattern.h"
+#include "platform/files/name_list.h"
 #include "platform/widgets/dir_list_box.h"
 #include "platform/widgets/drive_list_box.h"
 #include "platform/widgets/file_list_box.h"
-#include "platform/files/file_pattern.h"
 #include "program/program.h"
 #include "test_files.h"
 #include "viewer_fixture.h"
@@ -13,8 +14,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -48,6 +51,8 @@ private slots:
 
     void listsOnlyVisibleRegularFilesByName();
     void listsBeyondSixteenBitPositions();
+    void sortsByFoldedNameThenByCodeUnits_data();
+    void sortsByFoldedNameThenByCodeUnits();
 
     void chainFromFolderToLabels_data();
     void chainFromFolderToLabels();
@@ -118,6 +123,12 @@ void FileSelectionTest::wildcardsMatchIgnoringCase_data()
                                      << "a.jpeg" << false;
     QTest::newRow("extension inside the name") << "*.jpg"
                                                << "a.jpg.txt" << false;
+    QTest::newRow("name shorter than the extension") << "*.jpg"
+                                                     << "jpg" << false;
+    QTest::newRow("non-ASCII extension") << "*.ÄPFEL"
+                                         << "x.äpfel" << true;
+    QTest::newRow("trailing dot, no extension") << "*x."
+                                                << "box" << true;
     QTest::newRow("question mark is one character") << "a?c.bmp"
                                                     << "abc.bmp" << true;
     QTest::newRow("question mark is not none") << "a?c.bmp"
@@ -213,6 +224,51 @@ void FileSelectionTest::listsBeyondSixteenBitPositions()
     files.setListIndex(32999);
     QCOMPARE(files.listIndex(), 32999);
     QCOMPARE(files.list(32999), QStringLiteral("IMG_32999.jpg"));
+}
+
+void FileSelectionTest::sortsByFoldedNameThenByCodeUnits_data()
+{
+    QTest::addColumn<QStringList>("names");
+    // Names that share long beginnings, end inside one another, differ only
+    // in case or only beyond ASCII: what a sort by keys of a few characters
+    // each can get wrong. A fixed seed keeps the table the same at each run.
+    QRandomGenerator random(23);
+    const QString letters = QStringLiteral("aAbBZ_.1@[~Ää");
+    const auto names = [&](const QString& beginning, int count) {
+        QStringList list;
+        for (int i = 0; i < count; ++i) {
+            QString name = beginning.left(int(random.bounded(beginning.size() + 1)));
+            for (int length = int(random.bounded(12)); length > 0; --length)
+                name.append(letters[int(random.bounded(letters.size()))]);
+            if (!name.isEmpty() && !list.contains(name))
+                list.append(name);
+        }
+        return list;
+    };
+    QTest::newRow("short names") << names(QString(), 400);
+    QTest::newRow("one long beginning") << names(QStringLiteral("IMG_2024_0101_"), 400);
+    QTest::newRow("ASCII only") << QStringList{
+        "IMG_000010.jpg",   "img_000002.JPG",   "IMG_000002.jpg", "b", "B", "a_", "a.", "A",
+        "abcdefghijklmnop", "abcdefghijklmnoP", "abcdefghijklmno"};
+}
+
+void FileSelectionTest::sortsByFoldedNameThenByCodeUnits()
+{
+    QFETCH(QStringList, names);
+    platform::NameList list;
+    for (const QString& name : std::as_const(names))
+        list.append(name);
+    list.sortByName();
+
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const QString foldedA = a.toCaseFolded();
+        const QString foldedB = b.toCaseFolded();
+        return foldedA != foldedB ? foldedA < foldedB : a < b;
+    });
+    QStringList sorted;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        sorted.append(list.at(i).toString());
+    QCOMPARE(sorted, names);
 }
 
 void FileSelectionTest::chainFromFolderToLabels_data()

@@ -1,7 +1,7 @@
+#include "platform/desktop/run_environment.h"
 #include "platform/files/file_name.h"
 #include "platform/files/file_operations.h"
 #include "platform/files/folder_reading.h"
-#include "platform/desktop/run_environment.h"
 #include "platform/files/trash.h"
 #include "private_mounts.h"
 #include "test_files.h"
@@ -192,10 +192,10 @@ void TestFileOperations::foldersNamedByBytesAreReadAndEntered()
     QCOMPARE(::close(::open((folder + "/x\xfe.bmp").constData(), O_WRONLY | O_CREAT, 0600)), 0);
     const QString kept = platform::FileNameFromBytes(folder);
 
-    const platform::FolderEntries files =
-        platform::ReadFolder(kept, platform::EntryKind::RegularFile);
-    QVERIFY(files.readable);
-    QCOMPARE(files.names, QStringList{platform::FileNameFromBytes("x\xfe.bmp")});
+    const platform::FolderEntries entries = platform::ReadFolder(kept);
+    QVERIFY(entries.readable);
+    QCOMPARE(entries.files.size(), 1);
+    QCOMPARE(entries.files.at(0), platform::FileNameFromBytes("x\xfe.bmp"));
     QVERIFY(platform::SetCurrentFolder(kept));
     char current[4096];
     QVERIFY(::getcwd(current, sizeof current));

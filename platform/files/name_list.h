@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// File names kept one after the other in a single buffer: a folder of a
+// million files costs its names' characters, an offset and a position
+// each, not a string object per name. Sorting orders the positions and
+// moves no name.
+class NameList
+{
+public:
+    void append(QStringView name);
+    // Appends a name read from the file system (platform/file_name).
+    void appendFileName(QByteArrayView bytes);
+
+    qsizetype size() const { return qsizetype(m_starts.size()) - 1; }
+    bool isEmpty() const { return size() == 0; }
+    // The name at position index in the list's order. Valid until the list changes.
+    QStringView at(qsizetype index) const
+    {
+        return stored(m_order.empty() ? index : qsizetype(m_order[std::size_t(index)]));
+    }
+
+    // Sorts by name, ignoring case: names compare by their case-folded forms,
+    // code unit by code unit, the shorter first; names equal but for case
+    // keep a fixed order among themselves (by their code units).
+    void sortByName();
+
+    // The positions, ascending, of the names that wanted accepts. The names
+    // are visited in the order they are kept, one after the other, which in
+    // a large sorted list is much faster than in the list's order.
+    std::vector<quint32> positionsWhere(const std::function<bool(QStringView)>& wanted) const;
+
+private:
+    QStringView stored(qsizetype i) const
+    {
+        const auto at = std::size_t(i);
+        return QStringView(m_text).sliced(m_starts[at], m_starts[at + 1] - m_starts[at]);
+    }
+    void appended();
+
+    QString m_text;                     // the names, end to end, as appended
+    std::vector<qsizetype> m_starts{0}; // where each name begins; the last entry ends the text
+    std::vector<quint32> m_order;       // once sorted: the kept index at each position
+};
+
+} // namespace platform
