@@ -1,15 +1,18 @@
 // Fuzz target of the caption and file-name helpers and the file pattern:
 // the input is laid out as fuzz_seeds.h says. Besides surviving any text,
 // the helpers must keep their promises, checked here: a caption gives its
-// file name back, a folder is the start of its path, a name matches itself.
+// file name back, a folder is the start of its path, a name matches itself,
+// and a list of names sorts as comparing their case-folded forms does.
 
 #include "app/module1.h"
 #include "fuzz_seeds.h"
 #include "fuzz_support.h"
 #include "platform/files/file_pattern.h"
+#include "platform/files/name_list.h"
 
 #include <QDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -30,6 +33,26 @@ QString Text(QByteArrayView bytes, bool utf16)
 bool HasWildcard(const QString& text)
 {
     return text.contains(u'*') || text.contains(u'?');
+}
+
+// The names of the text between its slashes, sorted, in the order the
+// plain comparison of their case-folded forms gives, and then of the names.
+void ExpectSortedByName(const QString& text)
+{
+    const QStringList names = text.split(u'/');
+    platform::NameList list;
+    for (const QString& name : names)
+        list.append(name);
+    list.sortByName();
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        const QString foldedA = a.toCaseFolded();
+        const QString foldedB = b.toCaseFolded();
+        return foldedA != foldedB ? foldedA < foldedB : a < b;
+    });
+    Expect(list.size() == expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        Expect(list.at(i) == expected.at(i));
 }
 
 } // namespace
@@ -63,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Expect(platform::WildcardMatches(name, u"*"));
     if (!HasWildcard(name))
         Expect(platform::WildcardMatches(name, name));
+    ExpectSortedByName(name);
     return 0;
 }
 
