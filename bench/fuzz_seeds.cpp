@@ -284,12 +284,13 @@ QList<QByteArray> WebpSeeds()
     const QImage opaque = photofixtures::Marked({48, 32});
     QImage translucent(24, 16, QImage::Format_ARGB32);
     translucent.fill(qRgba(200, 40, 90, 100));
-    return {photofixtures::Webp(opaque, 80),
-            photofixtures::Webp(translucent, 80),
-            photofixtures::Webp(translucent, 100),
-            photofixtures::WithProfile(opaque, "webp", QColorSpace(QColorSpace::AdobeRgb).iccProfile()),
-            photofixtures::WebpAnimation(translucent, 100, {64, 40}, {10, 6}),
-            photofixtures::WebpAnimation(opaque, 80, {1024, 1000}, {800, 600})};
+    return {
+        photofixtures::Webp(opaque, 80),
+        photofixtures::Webp(translucent, 80),
+        photofixtures::Webp(translucent, 100),
+        photofixtures::WithProfile(opaque, "webp", QColorSpace(QColorSpace::AdobeRgb).iccProfile()),
+        photofixtures::WebpAnimation(translucent, 100, {64, 40}, {10, 6}),
+        photofixtures::WebpAnimation(opaque, 80, {1024, 1000}, {800, 600})};
 }
 
 QList<QByteArray> RawSeeds()

@@ -102,9 +102,9 @@ bool DecodeFirstFrame(WebPDemuxer* demuxer, QSize canvas, QImage& picture, bool 
     if (!WebPDemuxGetFrame(demuxer, 1, &frame))
         return false;
     const QRect part(frame.x_offset, frame.y_offset, frame.width, frame.height);
-    const bool decoded =
-        !part.isEmpty() && QRect(QPoint(0, 0), canvas).contains(part) &&
-        DecodeInto(frame.fragment, picture, ScaledArea(part, canvas, picture.size()), premultiplied);
+    const bool decoded = !part.isEmpty() && QRect(QPoint(0, 0), canvas).contains(part) &&
+                         DecodeInto(frame.fragment, picture,
+                                    ScaledArea(part, canvas, picture.size()), premultiplied);
     WebPDemuxReleaseIterator(&frame);
     return decoded;
 }
@@ -162,7 +162,8 @@ bool WebpHandler::read(QImage* image)
     const WebPData data{reinterpret_cast<const uint8_t*>(head->bytes.constData()),
                         size_t(head->bytes.size())};
     const Demuxer demuxer(WebPDemux(&data));
-    if (!demuxer || int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH)) != head->canvas.width() ||
+    if (!demuxer ||
+        int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH)) != head->canvas.width() ||
         int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT)) != head->canvas.height())
         return false;
 

@@ -4,11 +4,11 @@
 #include "formats/colour/embedded_profile.h"
 #include "formats/gif/gif_handler.h"
 #include "formats/jpeg/cmyk_jpeg_handler.h"
-#include "platform/pictures/largest_icon.h"
-#include "platform/files/posix_file.h"
 #include "formats/raw/raw_handler.h"
 #include "formats/svg/svg_screen.h"
 #include "formats/webp/webp_handler.h"
+#include "platform/files/posix_file.h"
+#include "platform/pictures/largest_icon.h"
 
 #include <QColorSpace>
 #include <QFileInfo>

@@ -24,8 +24,8 @@ QImage Gradients(QSize size, bool alpha)
         for (int x = 0; x < size.width(); ++x) {
             const int edge = (x / 50 + y / 40) % 2 * 60;
             const int opacity = alpha ? 255 - x * 200 / size.width() : 255;
-            picture.setPixel(x, y, qRgba(x * 255 / size.width(), y * 255 / size.height(),
-                                         120 + edge, opacity));
+            picture.setPixel(
+                x, y, qRgba(x * 255 / size.width(), y * 255 / size.height(), 120 + edge, opacity));
         }
     return picture;
 }
@@ -83,15 +83,16 @@ void TestWebp::pictures_data()
     const QSize size(400, 300);
     const QImage opaque = Gradients(size, false);
     QTest::newRow("lossy") << photofixtures::Webp(opaque, 80) << false << 16;
-    QTest::newRow("lossy with alpha") << photofixtures::Webp(Gradients(size, true), 80) << true
-                                      << 16;
+    QTest::newRow("lossy with alpha")
+        << photofixtures::Webp(Gradients(size, true), 80) << true << 16;
     QTest::newRow("lossless with alpha")
         << photofixtures::Webp(Gradients(size, true), 100) << true << 12;
     QTest::newRow("animation, its first frame inside the canvas")
         << photofixtures::WebpAnimation(Gradients({200, 120}, true), 100, size, {60, 100}) << true
         << 12;
     QTest::newRow("an ICC profile Qt applies")
-        << photofixtures::WithProfile(opaque, "webp", QColorSpace(QColorSpace::AdobeRgb).iccProfile())
+        << photofixtures::WithProfile(opaque, "webp",
+                                      QColorSpace(QColorSpace::AdobeRgb).iccProfile())
         << false << 20;
     QTest::newRow("an ICC profile of lookup tables")
         << photofixtures::WithProfile(opaque, "webp",
@@ -120,7 +121,8 @@ void TestWebp::smallerIsQtsPictureShrunk()
     const QSize tile(240, 180);
     const platform::LoadResult own = platform::PictureReader(write(webp)).read(tile);
     QVERIFY2(own.ok(), qPrintable(own.error));
-    const QImage expected = ReadByQt(webp).scaled(tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage expected =
+        ReadByQt(webp).scaled(tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QCOMPARE(own.picture.image().size(), tile);
     const int difference = testpictures::LargestDifference(own.picture.image(), expected);
     QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
@@ -156,7 +158,8 @@ void TestWebp::brokenFiles_data()
     QTest::newRow("lossless, cut in half") << lossless.first(lossless.size() / 2);
     QTest::newRow("a canvas larger than its picture")
         << photofixtures::WebpOnCanvas(good, {16383, 16383});
-    QTest::newRow("a canvas smaller than its picture") << photofixtures::WebpOnCanvas(good, {32, 24});
+    QTest::newRow("a canvas smaller than its picture")
+        << photofixtures::WebpOnCanvas(good, {32, 24});
     QTest::newRow("a frame reaching past its canvas")
         << photofixtures::WebpAnimation(Gradients({64, 48}, false), 100, {64, 48}, {2, 0});
 }
