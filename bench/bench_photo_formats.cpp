@@ -1,11 +1,11 @@
 // Times the photo readers on generated 12-megapixel pictures in HEIC (with
-// the small thumbnail phones store), AVIF, JPEG XL and DNG (with a camera's
-// preview): the header alone, a decode at the size of a tile of a 64-tile
-// grid, a full decode; and beside each, its floors: the library's own decode
-// call in this process (HEIF and JPEG XL) and its command-line decoder over
-// the same file. Prints milliseconds and the peak memory in megabytes; then
-// the peak memory of single loads of larger pictures, each in a process of
-// its own (alone, with the argument "memory").
+// the small thumbnail phones store), AVIF, JPEG XL, WebP and DNG (with a
+// camera's preview): the header alone, a decode at the size of a tile of a
+// 64-tile grid, a full decode; and beside each, its floors: the library's
+// own decode call in this process (HEIF, JPEG XL and WebP) and its
+// command-line decoder over the same file. Prints milliseconds and the peak
+// memory in megabytes; then the peak memory of single loads of larger
+// pictures, each in a process of its own (alone, with the argument "memory").
 
 #include "bench_process.h"
 #include "heif_boxes.h"
@@ -24,6 +24,7 @@
 #include <jxl/thread_parallel_runner.h>
 #include <libheif/heif.h>
 #include <vector>
+#include <webp/decode.h>
 
 namespace {
 
@@ -100,6 +101,19 @@ void LibjxlDecode(const QString& path)
     JxlDecoderDestroy(decoder);
 }
 
+// libwebp's decode of the whole picture to BGRA bytes.
+void LibwebpDecode(const QString& path)
+{
+    const QByteArray bytes = Contents(path);
+    int width = 0;
+    int height = 0;
+    uint8_t* pixels = WebPDecodeBGRA(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                     size_t(bytes.size()), &width, &height);
+    if (pixels == nullptr)
+        qFatal("libwebp cannot decode %s", qPrintable(path));
+    WebPFree(pixels);
+}
+
 struct Photo
 {
     QString name;
@@ -170,10 +184,11 @@ void ReportMemory(const QTemporaryDir& dir)
                                                                     flat, QStringLiteral("jxl")));
     const QString dng = WriteFile(dir.filePath("large.dng"),
                                   photofixtures::TinyDng(bench::PhotoLike(large), 1, {}, true));
+    const QString webp = WriteFile(dir.filePath("large.webp"), photofixtures::Webp(flat, 90));
     for (const auto& [name, path] :
          {std::pair{"heic grid 16384 x 16384", heic},
           std::pair{"heic grid 16384 x 16384, Adobe RGB profile", adobeHeic},
-          std::pair{"jxl 8192 x 8192", jxl},
+          std::pair{"jxl 8192 x 8192", jxl}, std::pair{"webp 8192 x 8192", webp},
           std::pair{"dng 8192 x 8192 behind a colour filter, developed", dng}}) {
         std::printf("%s (%lld KB), peak memory of one load alone:\n", name,
                     QFileInfo(path).size() / 1024);
@@ -209,11 +224,13 @@ int main(int argc, char** argv)
         photofixtures::Encoded("cjxl", {"-q", "90", "-e", "3"}, picture, QStringLiteral("jxl")));
     const QString dng = WriteFile(dir.filePath("photo.dng"),
                                   photofixtures::TinyDng(picture, 1, picture.scaled(1600, 1200)));
+    const QString webp = WriteFile(dir.filePath("photo.webp"), photofixtures::Webp(picture, 90));
 
     const QList<Photo> photos = {
         {"heic", heic, "heif-convert", {heic, out + ".y4m"}, LibheifDecode},
         {"avif", avif, "heif-convert", {avif, out + ".y4m"}, LibheifDecode},
         {"jxl", jxl, "djxl", {jxl, out + ".ppm"}, LibjxlDecode},
+        {"webp", webp, "dwebp", {webp, "-ppm", "-o", out + ".ppm"}, LibwebpDecode},
         {"dng", dng, "dcraw_emu", {"-w", "-o", "1", dng}, nullptr},
     };
     // A tile of a 64-tile grid on a 1920 x 1080 screen is about 240 x 135 pixels.

@@ -101,6 +101,7 @@ QList<QByteArray> LoaderSeeds()
         seeds.append(LoaderInput("seed.wmf", wmf));
     seeds.append(LoaderInput("seed.heic", HeifSeeds().first()));
     seeds.append(LoaderInput("seed.jxl", JxlSeeds().first()));
+    seeds.append(LoaderInput("seed.webp", WebpSeeds()[4]));
     seeds.append(LoaderInput("seed.dng", RawSeeds().first()));
     return seeds;
 }
@@ -276,6 +277,20 @@ QList<QByteArray> JxlSeeds()
             photofixtures::JxlEncoded(photofixtures::Marked({600, 520}), {1, 1}),
             photofixtures::Encoded("cjxl", {"-d", "0", "--premultiply=1"}, translucent, "jxl"),
             photofixtures::JxlEncoded(photofixtures::Marked({16, 12}), {1, 5})};
+}
+
+QList<QByteArray> WebpSeeds()
+{
+    const QImage opaque = photofixtures::Marked({48, 32});
+    QImage translucent(24, 16, QImage::Format_ARGB32);
+    translucent.fill(qRgba(200, 40, 90, 100));
+    return {
+        photofixtures::Webp(opaque, 80),
+        photofixtures::Webp(translucent, 80),
+        photofixtures::Webp(translucent, 100),
+        photofixtures::WithProfile(opaque, "webp", QColorSpace(QColorSpace::AdobeRgb).iccProfile()),
+        photofixtures::WebpAnimation(translucent, 100, {64, 40}, {10, 6}),
+        photofixtures::WebpAnimation(opaque, 80, {1024, 1000}, {800, 600})};
 }
 
 QList<QByteArray> RawSeeds()

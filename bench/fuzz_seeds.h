@@ -27,6 +27,10 @@ QList<QByteArray> WmfSeeds();
 // GIFs: a frame on a larger screen, interlaced and transparent, with its own
 // colours, a table that fills and clears, and a vast screen.
 QList<QByteArray> GifSeeds();
+// WebPs: lossy, lossy with alpha, lossless, with a profile, an animation
+// whose first frame lies inside its canvas, and a small frame on a large
+// canvas.
+QList<QByteArray> WebpSeeds();
 // PNGs of every colour type and depth Qt's writer makes.
 QList<QByteArray> PngSeeds();
 // Names with bytes that are and are not UTF-8.

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
                          WriteAll(root + "/fuzz_mount_table", fuzzseeds::MountTableSeeds()) &&
                          WriteAll(root + "/fuzz_heif", fuzzseeds::HeifSeeds()) &&
                          WriteAll(root + "/fuzz_jxl", fuzzseeds::JxlSeeds()) &&
+                         WriteAll(root + "/fuzz_webp", fuzzseeds::WebpSeeds()) &&
                          WriteAll(root + "/fuzz_raw", fuzzseeds::RawSeeds()) &&
                          WriteAll(root + "/fuzz_colour", fuzzseeds::ColourSeeds());
     if (!written) {

@@ -4,10 +4,11 @@
 #include "formats/colour/embedded_profile.h"
 #include "formats/gif/gif_handler.h"
 #include "formats/jpeg/cmyk_jpeg_handler.h"
-#include "platform/pictures/largest_icon.h"
-#include "platform/files/posix_file.h"
 #include "formats/raw/raw_handler.h"
 #include "formats/svg/svg_screen.h"
+#include "formats/webp/webp_handler.h"
+#include "platform/files/posix_file.h"
+#include "platform/pictures/largest_icon.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ Q_IMPORT_PLUGIN(JxlPlugin)
 Q_IMPORT_PLUGIN(RawPlugin)
 Q_IMPORT_PLUGIN(CmykJpegPlugin)
 Q_IMPORT_PLUGIN(GifPlugin)
+Q_IMPORT_PLUGIN(WebpPlugin)
 
 namespace platform {
 
@@ -47,11 +49,14 @@ bool FitsAllocationLimit(QSize size)
 // (Qt's reader would show the small preview they carry), Qt's JPEG
 // reader cannot apply the profile of a CMYK JPEG, and Qt's GIF reader
 // composes a GIF's whole logical screen, however large, before a tile's
-// picture is shrunk from it. Empty for other files.
+// picture is shrunk from it; Qt's WebP reader likewise decodes the whole
+// canvas. Empty for other files.
 QByteArray OwnFormatByContent(QFile& file)
 {
     if (gif::GifHandler::canRead(&file))
         return "gifscreen";
+    if (webp::WebpHandler::canRead(&file))
+        return "webpcanvas";
     if (raw::RawHandler::canRead(&file))
         return "raw";
     if (jpeg::CmykJpegHandler::canRead(&file))

@@ -5,12 +5,12 @@
 #include "gif_builder.h"
 #include "platform/pictures/picture_loader.h"
 #include "test_files.h"
+#include "test_pictures.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <algorithm>
 
 namespace {
 
@@ -79,22 +79,6 @@ QImage ReadOwn(const QByteArray& gif, QSize scaledSize = {})
         handler.setOption(QImageIOHandler::ScaledSize, scaledSize);
     QImage image;
     return handler.read(&image) ? image : QImage();
-}
-
-// The largest difference of any channel of any pixel, premultiplied.
-int LargestDifference(const QImage& first, const QImage& second)
-{
-    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
-                                qAbs(qBlue(p) - qBlue(q)), qAbs(qAlpha(p) - qAlpha(q))});
-        }
-    return largest;
 }
 
 } // namespace
@@ -212,7 +196,7 @@ void TestGif::smallerIsQtsPictureShrunk()
         ReadByQt(gif).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage own = ReadOwn(gif, size);
     QCOMPARE(own.size(), size);
-    const int difference = LargestDifference(own, expected);
+    const int difference = testpictures::LargestDifference(own, expected);
     QVERIFY2(difference <= 3, qPrintable(QString::number(difference)));
 }
 

@@ -234,6 +234,23 @@ QByteArray GifLzwBomb(QSize frame)
         .bytes();
 }
 
+// A lossless WebP whose bitstream's header claims this size, cut short
+// after a few bytes of its data.
+QByteArray WebpCutAfterHeader(QSize claimed)
+{
+    constexpr char Signature = 0x2F;
+    const quint32 header = quint32(claimed.width() - 1) | quint32(claimed.height() - 1) << 14;
+    QByteArray bitstream(1, Signature);
+    AppendLittle32(bitstream, header);
+    bitstream += Noise(16, 7);
+    QByteArray body = "WEBPVP8L";
+    AppendLittle32(body, quint32(bitstream.size()));
+    body += bitstream;
+    QByteArray webp = "RIFF";
+    AppendLittle32(webp, quint32(body.size()));
+    return webp + body;
+}
+
 // An icon directory with entries; each entry's data offset and size as given.
 QByteArray Icon(const QList<std::pair<quint32, quint32>>& entries)
 {
@@ -391,6 +408,7 @@ QList<Case> Cases()
     const QByteArray text("this is no picture\n");
     const Maker goodPng = Fixed(Good("PNG"));
     const QByteArray jpeg = Encoded(Pattern(QSize(64, 64)), "JPEG");
+    const QByteArray webp = Encoded(Pattern(QSize(64, 64)), "WEBP");
     const QString referenced = QString::fromLatin1(ReferencedName());
     QList<Case> cases = {
         // Good pictures, one of each format the default pattern names and more.
@@ -398,6 +416,7 @@ QList<Case> Cases()
         {{"good.jpg", "a JPEG", Expect::Shows}, Fixed(Good("JPEG"))},
         {{"good.bmp", "a BMP", Expect::Shows}, Fixed(Good("BMP"))},
         {{"good.gif", "a GIF", Expect::Shows}, Fixed(picturebytes::Gif(kGoodSize))},
+        {{"good.webp", "a WebP", Expect::Shows}, Fixed(Good("WEBP"))},
         {{"good.ico", "an icon", Expect::Shows}, Fixed(Good("ICO"))},
         {{"good.wmf", "a metafile", Expect::Shows},
          Fixed(WmfBuilder()
@@ -467,6 +486,18 @@ QList<Case> Cases()
          Fixed(BmpWithHeight(INT_MAX))},
         {{"int-min-height.bmp", "a BMP -2^31 rows high", Expect::Fails},
          Fixed(BmpWithHeight(INT_MIN))},
+
+        // WebP.
+        {{"truncated.webp", "a WebP cut in half", Expect::Fails},
+         Fixed(webp.first(webp.size() / 2))},
+        {{"huge-canvas.webp", "a 1 x 1 WebP frame on a 16383 x 16383 canvas", Expect::Either},
+         Fixed(photofixtures::WebpAnimation(Filled({1, 1}, kGoodColour), 100, {16383, 16383},
+                                            {0, 0}))},
+        {{"lying-canvas.webp", "a 1 x 1 WebP whose header claims 16383 x 16383", Expect::Either},
+         Fixed(photofixtures::WebpOnCanvas(photofixtures::Webp(Filled({1, 1}, kGoodColour), 100),
+                                           {16383, 16383}))},
+        {{"cut-huge.webp", "a WebP of 16383 x 16383 pixels cut after its header", Expect::Fails},
+         Fixed(WebpCutAfterHeader({16383, 16383}))},
 
         // GIF.
         {{"bad-lzw.gif", "a GIF whose LZW stream is noise", Expect::Either}, Fixed(GifBadLzw())},

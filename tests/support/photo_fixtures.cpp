@@ -510,16 +510,47 @@ QByteArray RiffChunk(const char* type, const QByteArray& data)
     return data.size() % 2 ? chunk + '\0' : chunk;
 }
 
-// An extended WebP: its header chunk, the profile, then the picture's chunk.
+// The chunks of a WebP after its file header, without the header chunk of
+// an extended one: what a still picture and an animation frame hold.
+QByteArray WebpPictureChunks(const QByteArray& webp)
+{
+    const QByteArray chunks = webp.sliced(12);
+    return chunks.startsWith("VP8X") ? chunks.sliced(8 + 10) : chunks;
+}
+
+constexpr char WebpHasProfile = 0x20;
+constexpr char WebpHasAlpha = 0x10;
+constexpr char WebpIsAnimation = 0x02;
+
+// The alpha flag for an extended WebP of the picture of this one: as its own
+// header chunk says, or as the header of its lossless bitstream does.
+char WebpAlphaFlag(const QByteArray& webp)
+{
+    const QByteArray chunks = webp.sliced(12);
+    if (chunks.startsWith("VP8X"))
+        return char(chunks[8] & WebpHasAlpha);
+    constexpr int AlphaBit = 28; // after the bitstream's signature byte
+    const bool alpha = chunks.startsWith("VP8L") &&
+                       (qFromLittleEndian<quint32>(chunks.constData() + 9) >> AlphaBit & 1) != 0;
+    return alpha ? WebpHasAlpha : char(0);
+}
+
+// An extended WebP: its header chunk, of this canvas and these flags, then
+// the chunks.
+QByteArray ExtendedWebp(QSize canvas, char flags, const QByteArray& chunks)
+{
+    QByteArray header = QByteArray(1, flags) + QByteArray(3, '\0');
+    header +=
+        LittleEndian32(canvas.width() - 1).first(3) + LittleEndian32(canvas.height() - 1).first(3);
+    const QByteArray body = "WEBP" + RiffChunk("VP8X", header) + chunks;
+    return "RIFF" + LittleEndian32(body.size()) + body;
+}
+
+// The profile ahead of the picture's chunks.
 QByteArray WebpWithProfile(const QByteArray& webp, QSize size, const QByteArray& icc)
 {
-    constexpr char HasProfile = 0x20;
-    QByteArray header = QByteArray(1, HasProfile) + QByteArray(3, '\0');
-    header +=
-        LittleEndian32(size.width() - 1).first(3) + LittleEndian32(size.height() - 1).first(3);
-    const QByteArray body =
-        "WEBP" + RiffChunk("VP8X", header) + RiffChunk("ICCP", icc) + webp.sliced(12);
-    return "RIFF" + LittleEndian32(body.size()) + body;
+    return ExtendedWebp(size, char(WebpHasProfile | WebpAlphaFlag(webp)),
+                        RiffChunk("ICCP", icc) + WebpPictureChunks(webp));
 }
 
 // An uncompressed RGB TIFF, the profile a tag of its directory.
@@ -545,6 +576,33 @@ QByteArray TiffWithProfile(const QImage& picture, const QByteArray& icc)
 }
 
 } // namespace
+
+QByteArray Webp(const QImage& picture, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "webp", quality))
+        Fail(QStringLiteral("cannot encode WebP"));
+    return bytes;
+}
+
+QByteArray WebpAnimation(const QImage& frame, int quality, QSize canvas, QPoint at)
+{
+    constexpr char DoNotBlend = 0x02;
+    const auto three = [](int value) { return LittleEndian32(value).first(3); };
+    const QByteArray animation = QByteArray(4, '\0') + QByteArray(2, '\0'); // background, loops
+    const QByteArray placed = three(at.x() / 2) + three(at.y() / 2) + three(frame.width() - 1) +
+                              three(frame.height() - 1) + three(100) + QByteArray(1, DoNotBlend) +
+                              WebpPictureChunks(Webp(frame, quality));
+    return ExtendedWebp(canvas, char(WebpIsAnimation | WebpHasAlpha),
+                        RiffChunk("ANIM", animation) + RiffChunk("ANMF", placed));
+}
+
+QByteArray WebpOnCanvas(const QByteArray& webp, QSize canvas)
+{
+    return ExtendedWebp(canvas, WebpAlphaFlag(webp), WebpPictureChunks(webp));
+}
 
 QByteArray GreyTiff(const QImage& grey16, const QByteArray& make)
 {

@@ -65,6 +65,19 @@ QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc = {}, bool prog
 // embedded as that format embeds one, whatever the profile is.
 QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc);
 
+// The picture as a WebP by Qt's writer: lossy at a quality below 100,
+// lossless at 100.
+QByteArray Webp(const QImage& picture, int quality);
+
+// An animation whose first frame, the picture, lies at this offset (even
+// numbers) on a canvas of this size; the file says the canvas may be
+// transparent.
+QByteArray WebpAnimation(const QImage& frame, int quality, QSize canvas, QPoint at);
+
+// A still WebP whose header chunk claims a canvas of this size, whatever
+// the size of the picture it holds.
+QByteArray WebpOnCanvas(const QByteArray& webp, QSize canvas);
+
 // An uncompressed 16-bit grey TIFF of a Format_Grayscale16 picture, with
 // this maker in its Make tag, as film scanners and monochrome cameras write.
 QByteArray GreyTiff(const QImage& grey16, const QByteArray& make);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -15,5 +16,9 @@ QString Write(const QString& path, QSize size, QColor colour = Qt::blue,
 // Writes a file that no reader takes for a picture, whatever its name says.
 // Returns the path.
 QString WriteBroken(const QString& path);
+
+// The largest difference of any channel of any pixel of two pictures of the
+// same size, premultiplied.
+int LargestDifference(const QImage& first, const QImage& second);
 
 } // namespace testpictures
