@@ -37,8 +37,11 @@ bool HasWildcard(const QString& text)
 
 // The names of the text between its slashes, sorted, in the order the
 // plain comparison of their case-folded forms gives, and then of the names.
+// A file name holds no zero character, which the sort's keys end with.
 void ExpectSortedByName(const QString& text)
 {
+    if (text.contains(QChar(0)))
+        return;
     const QStringList names = text.split(u'/');
     platform::NameList list;
     for (const QString& name : names)

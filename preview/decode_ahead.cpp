@@ -18,6 +18,9 @@ namespace preview {
 
 namespace {
 
+// Decode threads of every DecodeAhead of the process.
+std::atomic<int> decodeThreads{0};
+
 struct Decoded
 {
     platform::LoadResult loaded;
@@ -95,13 +98,19 @@ struct DecodeAhead::Workers
             const std::lock_guard lock(workers->mutex);
             ++workers->running;
         }
-        std::thread([workers, work = std::move(work)] {
-            workers->free.acquire();
+        ++decodeThreads;
+        std::thread([shared = workers, work = std::move(work)]() mutable {
+            shared->free.acquire();
             work();
-            workers->free.release();
-            const std::lock_guard lock(workers->mutex);
-            if (--workers->running == 0)
-                workers->idle.notify_all();
+            work = nullptr;
+            shared->free.release();
+            {
+                const std::lock_guard lock(shared->mutex);
+                if (--shared->running == 0)
+                    shared->idle.notify_all();
+            }
+            shared.reset(); // the last use of the heap; then the thread counts as ended
+            --decodeThreads;
         }).detach();
     }
 
@@ -240,6 +249,11 @@ void DecodeAhead::clear()
 void DecodeAhead::waitUntilIdle()
 {
     m_workers->waitUntilIdle();
+}
+
+int DecodeAhead::threadsRunning()
+{
+    return decodeThreads;
 }
 
 } // namespace preview

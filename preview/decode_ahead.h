@@ -70,6 +70,11 @@ public:
     // Whole pictures are large: a single tile holds one ahead, a grid more.
     static int maxAhead(const DecodeTarget& target) { return target.tileCount > 1 ? 3 : 2; }
 
+    // Decode threads still running in the process, their DecodeAhead gone or
+    // not. While one runs, the process must not tear down the libraries it
+    // decodes with: the program then ends without doing so.
+    static int threadsRunning();
+
 private:
     struct Job;
     struct Workers;

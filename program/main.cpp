@@ -2,9 +2,12 @@
 #include "platform/desktop/run_environment.h"
 #include "platform/desktop/session_platform.h"
 #include "platform/files/file_name.h"
+#include "preview/decode_ahead.h"
 #include "program/program.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -23,8 +26,19 @@ int main(int argc, char* argv[])
     // ignored. The folder is entered before the main window lists it.
     const QString startFile =
         argc > 1 ? app::EnterStartPath(platform::FileNameFromBytes(argv[1])) : QString();
-    Program program;
-    program.form1.Load();
-    app::SelectStartFile(program.form1, startFile);
-    return QApplication::exec();
+    int status = 0;
+    {
+        Program program;
+        program.form1.Load();
+        app::SelectStartFile(program.form1, startFile);
+        status = QApplication::exec();
+    }
+    // A decoder still busy with a picture nobody waits for is not waited for
+    // either, and Qt's plug-ins must not be unloaded under it: the process
+    // ends here, its windows closed and the screen saver released.
+    if (preview::DecodeAhead::threadsRunning() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -1,12 +1,16 @@
 #include "viewer_fixture.h"
 
+#include "preview/decode_ahead.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <clocale>
 
 namespace {
@@ -33,6 +37,11 @@ ViewerFixture::~ViewerFixture()
 {
     m_program.reset(); // its closing may still read the folder
     QDir::setCurrent(m_startFolder);
+    // Decoders left at work by the program finish before the next test, or
+    // the end of the test program pulls Qt's plug-ins away under them.
+    const QDeadlineTimer deadline(60000);
+    while (preview::DecodeAhead::threadsRunning() > 0 && !deadline.hasExpired())
+        QThread::msleep(5);
 }
 
 Program& ViewerFixture::program()
