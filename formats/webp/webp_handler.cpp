@@ -86,7 +86,7 @@ bool DecodeInto(const WebPData& frame, QImage& picture, const QRect& area, bool 
     WebPRGBABuffer& rgba = config.output.u.RGBA;
     config.output.colorspace = premultiplied ? PremultipliedMode : StraightMode;
     config.output.is_external_memory = 1;
-    rgba.rgba = picture.bits() + area.top() * stride + area.left() * 4;
+    rgba.rgba = picture.bits() + area.top() * stride + qsizetype(area.left()) * 4;
     rgba.stride = int(stride);
     rgba.size = size_t(stride) * size_t(area.height() - 1) + size_t(area.width()) * 4;
     const VP8StatusCode status = WebPDecode(frame.bytes, frame.size, &config);
