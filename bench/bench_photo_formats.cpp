@@ -1,5 +1,6 @@
 // Times the photo readers on generated 12-megapixel pictures in HEIC (with
-// the small thumbnail phones store), AVIF, JPEG XL, WebP and DNG (with a
+// the small thumbnail phones store, and as a grid of 512 x 512 tiles as
+// phones also write), AVIF, JPEG XL, WebP and DNG (with a
 // camera's preview): the header alone, a decode at the size of a tile of a
 // 64-tile grid, a full decode; and beside each, its floors: the library's
 // own decode call in this process (HEIF, JPEG XL and WebP) and its
@@ -61,10 +62,12 @@ void LibheifDecode(const QString& path)
     heif_image* image = nullptr;
     heif_context_read_from_memory_without_copy(context, bytes.constData(), size_t(bytes.size()),
                                                nullptr);
-    if (heif_context_get_primary_image_handle(context, &handle).code != heif_error_Ok ||
-        heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr)
-                .code != heif_error_Ok)
-        qFatal("libheif cannot decode %s", qPrintable(path));
+    heif_error error = heif_context_get_primary_image_handle(context, &handle);
+    if (error.code == heif_error_Ok)
+        error = heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                                  nullptr);
+    if (error.code != heif_error_Ok)
+        qFatal("libheif cannot decode %s: %s", qPrintable(path), error.message);
     heif_image_release(image);
     heif_image_handle_release(handle);
     heif_context_free(context);
@@ -118,6 +121,7 @@ struct Photo
 {
     QString name;
     QString path;
+    QSize size;
     QString floorProgram;
     QStringList floorArguments;
     void (*libraryDecode)(const QString& path);
@@ -215,6 +219,14 @@ int main(int argc, char** argv)
     const QString heic = WriteFile(dir.filePath("photo.heic"),
                                    photofixtures::Encoded("heif-enc", {"-q", "90", "-t", "320"},
                                                           picture, QStringLiteral("heic")));
+    // libheif refuses a grid whose tiles reach far past its edges: 8 x 6 whole tiles.
+    const QSize tileSize(512, 512);
+    const QSize gridSize(4096, 3072);
+    const QString heicGrid =
+        WriteFile(dir.filePath("photo-grid.heic"),
+                  heifboxes::Grid(heifboxes::CodedPicture(
+                                      photofixtures::HeifEncoded(bench::PhotoLike(tileSize), {})),
+                                  {8, 6}, gridSize, gridSize));
     const QString avif =
         WriteFile(dir.filePath("photo.avif"),
                   photofixtures::Encoded("heif-enc", {"-A", "-q", "80", "-p", "speed=9"}, picture,
@@ -227,17 +239,20 @@ int main(int argc, char** argv)
     const QString webp = WriteFile(dir.filePath("photo.webp"), photofixtures::Webp(picture, 90));
 
     const QList<Photo> photos = {
-        {"heic", heic, "heif-convert", {heic, out + ".y4m"}, LibheifDecode},
-        {"avif", avif, "heif-convert", {avif, out + ".y4m"}, LibheifDecode},
-        {"jxl", jxl, "djxl", {jxl, out + ".ppm"}, LibjxlDecode},
-        {"webp", webp, "dwebp", {webp, "-ppm", "-o", out + ".ppm"}, LibwebpDecode},
-        {"dng", dng, "dcraw_emu", {"-w", "-o", "1", dng}, nullptr},
+        {"heic", heic, size, "heif-convert", {heic, out + ".y4m"}, LibheifDecode},
+        {"heic grid", heicGrid, gridSize, "heif-convert", {heicGrid, out + ".y4m"}, LibheifDecode},
+        {"avif", avif, size, "heif-convert", {avif, out + ".y4m"}, LibheifDecode},
+        {"jxl", jxl, size, "djxl", {jxl, out + ".ppm"}, LibjxlDecode},
+        {"webp", webp, size, "dwebp", {webp, "-ppm", "-o", out + ".ppm"}, LibwebpDecode},
+        {"dng", dng, size, "dcraw_emu", {"-w", "-o", "1", dng}, nullptr},
     };
     // A tile of a 64-tile grid on a 1920 x 1080 screen is about 240 x 135 pixels.
     const QSize tile = size.scaled(240, 135, Qt::KeepAspectRatio);
     for (const Photo& photo : photos) {
-        const QString name =
-            QStringLiteral("%1 %2 x %3").arg(photo.name).arg(size.width()).arg(size.height());
+        const QString name = QStringLiteral("%1 %2 x %3")
+                                 .arg(photo.name)
+                                 .arg(photo.size.width())
+                                 .arg(photo.size.height());
         Report(name + " header only",
                Milliseconds([&] { platform::PictureReader(photo.path).ownSize(); }));
         Report(name + " decoded at tile size",

@@ -171,14 +171,20 @@ QList<QByteArray> GifSeeds()
     for (int i = 0; i < 256; ++i)
         many.append(qRgb(i, 255 - i, i * 3 % 256));
     return {
-        GifBuilder({24, 16}, colours, 3).frame({{4, 2, 12, 9}, pattern({12, 9}, 4), {}, {}, false}).bytes(),
+        GifBuilder({24, 16}, colours, 3)
+            .frame({{4, 2, 12, 9}, pattern({12, 9}, 4), {}, {}, false})
+            .bytes(),
         GifBuilder({20, 19}, colours)
             .comment("seed")
             .frame({{0, 0, 20, 19}, pattern({20, 19}, 4), {}, 1, true})
             .frame({{1, 1, 5, 5}, pattern({5, 5}, 4), {}, {}, false})
             .bytes(),
-        GifBuilder({9, 7}).frame({{0, 0, 9, 7}, pattern({9, 7}, 16), many.first(16), {}, false}).bytes(),
-        GifBuilder({90, 60}, many).frame({{0, 0, 90, 60}, pattern({90, 60}, 256), {}, {}, false}).bytes(),
+        GifBuilder({9, 7})
+            .frame({{0, 0, 9, 7}, pattern({9, 7}, 16), many.first(16), {}, false})
+            .bytes(),
+        GifBuilder({90, 60}, many)
+            .frame({{0, 0, 90, 60}, pattern({90, 60}, 256), {}, {}, false})
+            .bytes(),
         GifBuilder({16000, 16000}, colours)
             .frame({{8000, 8000, 3, 2}, pattern({3, 2}, 4), {}, {}, false})
             .bytes(),
@@ -261,12 +267,19 @@ QList<QByteArray> HeifSeeds()
     const quint32 main = thumbnailed.add(coded, {Ispe(picture.size()), Clap({32, 24}, {})});
     const quint32 small = thumbnailed.add(coded, {Ispe(picture.size())});
     thumbnailed.reference("thmb", small, {main});
+    // Grids of tiles of their own, cut off at the right and bottom edges.
+    const Coded mirrored = CodedPicture(photofixtures::HeifEncoded(picture.mirrored(), {}));
+    photofixtures::HeifOptions av1;
+    av1.avif = true;
+    const Coded avifTile = CodedPicture(photofixtures::HeifEncoded(picture, av1));
     return {photofixtures::HeifEncoded(picture, turned),
             photofixtures::HeifEncoded(picture, wide),
             grid,
             transformed.bytes(1, "mif2", {"mif2"}),
             thumbnailed.bytes(main),
-            Grid(coded, {2, 2}, picture.size() * 2, {128, 12})};
+            Grid(coded, {2, 2}, picture.size() * 2, {128, 12}),
+            GridOf({coded, mirrored, mirrored, coded}, 2, {120, 90}),
+            GridOf({avifTile, avifTile}, 2, {100, 48})};
 }
 
 QList<QByteArray> JxlSeeds()

@@ -40,7 +40,8 @@ QList<QByteArray> MountTableSeeds();
 // HEIC and AVIF: turned, with a thumbnail, with a wide-gamut colour
 // description, grids larger than their headers say, and files put together
 // box by box: turned, mirrored and cropped in any order, of the brand mif2,
-// with a thumbnail that shows more than its picture.
+// with a thumbnail that shows more than its picture; grids of HEVC and AV1
+// tiles of their own, cut off at the edges.
 QList<QByteArray> HeifSeeds();
 // JPEG XL: turned, large enough to be decoded at a smaller size, with
 // premultiplied alpha, and of several layers.

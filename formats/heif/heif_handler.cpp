@@ -2,6 +2,7 @@
 
 #include "formats/codec_input.h"
 #include "formats/colour/colour_profile.h"
+#include "formats/heif/heif_grid.h"
 #include "formats/heif/heif_items.h"
 #include "formats/piece_shrinker.h"
 
@@ -25,7 +26,8 @@ constexpr int SignatureBytes = 12;
 constexpr int MaxThumbnails = 16;
 // While decoding, libheif holds the coded picture's planes (up to three
 // bytes a pixel in 8 bits, six in more) and the RGB picture they become
-// (three or four): this many bytes a pixel of the canvas in all.
+// (three or four): this many bytes a pixel of the canvas in all. A grid
+// decoded a tile at a time holds less (TiledGrid::heldBytes).
 constexpr qint64 DecodingBytesPerPixel = 10;
 // ICC profiles are a few kilobytes; anything larger is not used.
 constexpr size_t MaxProfileBytes = size_t(4) * 1024 * 1024;
@@ -180,38 +182,6 @@ QImage Wrapped(DecodedImage decoded, QSize canvas, bool alpha, bool premultiplie
         [](void* image) { heif_image_release(static_cast<heif_image*>(image)); }, owner);
 }
 
-// The shown part of a picture decoded as planes of red, green and blue, 8
-// bits each, shrunk to size a row at a time: a grid, which libheif puts
-// together in such planes, is then never interleaved at its own size. Null
-// when the planes are not as asked for or smaller than the part.
-QImage ShrunkPlanes(const heif_image* planes, QRect part, QSize size)
-{
-    static constexpr std::array<heif_channel, 3> Channels{heif_channel_R, heif_channel_G,
-                                                          heif_channel_B};
-    std::array<const uint8_t*, 3> starts{};
-    std::array<int, 3> strides{};
-    for (size_t c = 0; c < Channels.size(); ++c) {
-        const heif_channel channel = Channels[c];
-        starts[c] = heif_image_get_plane_readonly(planes, channel, &strides[c]);
-        if (starts[c] == nullptr || heif_image_get_bits_per_pixel_range(planes, channel) != 8 ||
-            heif_image_get_width(planes, channel) <= part.right() ||
-            heif_image_get_height(planes, channel) <= part.bottom())
-            return {};
-    }
-    codec::PieceShrinker shrinker(part.size(), size, false);
-    std::vector<uint8_t> row(size_t(part.width()) * 3);
-    for (int y = 0; y < part.height(); ++y) {
-        for (size_t c = 0; c < 3; ++c) {
-            const uint8_t* from =
-                starts[c] + qsizetype(part.y() + y) * strides[c] + qsizetype(part.x());
-            for (int x = 0; x < part.width(); ++x)
-                row[size_t(x) * 3 + c] = from[x];
-        }
-        shrinker.add(0, y, part.width(), row.data(), 3, false);
-    }
-    return shrinker.result();
-}
-
 // libheif hands over the grey of a luma-only picture and the alpha as they
 // are stored; in limited range, black lies at 16 and white at 235. Spreads
 // them over the full range in place.
@@ -268,6 +238,26 @@ QImage Placed(QImage canvas, const Placement& placement, QSize size)
     else
         part = std::move(canvas);
     return Turned(std::move(part), placement.turning);
+}
+
+// A grid decoded a tile at a time, placed as the file says: its shown part
+// shrunk to shrunkTo (canvas pixels) when that is valid, then turned and
+// mirrored; null when a tile fails.
+QImage Tiled(const TiledGrid& grid, const Placement& placement, QSize shrunkTo)
+{
+    // Cropping, turning or mirroring the whole canvas makes a second copy of
+    // the part shown.
+    const bool placedWhole = !shrunkTo.isValid() && (placement.shown.size() != placement.canvas ||
+                                                     !placement.turning.isIdentity());
+    const qint64 placedCopy =
+        placedWhole ? qint64(placement.shown.width()) * placement.shown.height() * 3 : 0;
+    const codec::MemoryReservation reservation(grid.heldBytes(shrunkTo) + placedCopy);
+    if (shrunkTo.isValid()) {
+        QImage part = grid.shrunk(placement.shown, shrunkTo);
+        return part.isNull() ? part : Turned(std::move(part), placement.turning);
+    }
+    QImage canvas = grid.canvas();
+    return canvas.isNull() ? canvas : Placed(std::move(canvas), placement, QSize());
 }
 
 } // namespace
@@ -391,19 +381,26 @@ QImage HeifHandler::decoded(heif_image_handle* handle, quint32 id, const Placeme
     if (!codec::FitsAllocationLimit(placement.canvas) ||
         !codec::FitsAllocationLimit(placement.size()))
         return {};
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    const Item item = m_container->items.items.value(id);
+    const bool greyLimited = item.monochrome && item.limitedRange;
+    const QSize shrunkTo = placement.transposes() ? size.transposed() : size;
+    if (!alpha && !greyLimited) {
+        const std::optional<TiledGrid> grid =
+            TiledGrid::Of(m_container->bytes, m_container->items, id);
+        if (grid)
+            return Tiled(*grid, placement, shrunkTo);
+    }
     const codec::MemoryReservation reservation(qint64(placement.canvas.width()) *
                                                placement.canvas.height() * DecodingBytesPerPixel);
-    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     std::unique_ptr<heif_decoding_options, void (*)(heif_decoding_options*)> options(
         heif_decoding_options_alloc(), heif_decoding_options_free);
     if (!options)
         return {};
     options->convert_hdr_to_8bit = 1;
     options->ignore_transformations = 1; // placed here, as the size reported says
-    const Item item = m_container->items.items.value(id);
-    const bool greyLimited = item.monochrome && item.limitedRange;
-    // A grid shrunk for a smaller picture is taken from libheif's planes as
-    // they are, not from an interleaved copy of the whole.
+    // A grid left to libheif and shrunk for a smaller picture is taken from
+    // libheif's planes as they are, not from an interleaved copy of the whole.
     const bool fromPlanes = size.isValid() && item.type == "grid" && !alpha && !greyLimited;
     heif_image* made = nullptr;
     if (heif_decode_image(handle, &made, heif_colorspace_RGB,
@@ -415,8 +412,7 @@ QImage HeifHandler::decoded(heif_image_handle* handle, quint32 id, const Placeme
         return {};
     if (fromPlanes) {
         const DecodedImage planes(made);
-        QImage part = ShrunkPlanes(planes.get(), placement.shown,
-                                   placement.transposes() ? size.transposed() : size);
+        QImage part = ShrunkPlanes(planes.get(), placement.shown, shrunkTo);
         return part.isNull() ? part : Turned(std::move(part), placement.turning);
     }
     const bool premultiplied = heif_image_handle_is_premultiplied_alpha(handle) != 0;

@@ -10,6 +10,8 @@ namespace {
 // More items, properties or boxes than any camera or editor writes.
 constexpr int MaxItems = 4096;
 constexpr int MaxProperties = 4096;
+constexpr int MaxItemProperties = 64;
+constexpr int MaxExtents = 65536;
 constexpr int MaxBoxesPerLevel = 65536;
 // Grid and overlay descriptors are a few bytes; anything longer is not kept.
 constexpr qint64 MaxDescriptorBytes = 1024;
@@ -64,6 +66,9 @@ struct Box
     QByteArray type;
     QByteArrayView body; // after the header
     qint64 offset = 0;   // of the body in the file
+    qint64 start = 0;    // of the header in the file
+
+    Span whole() const { return {start, offset - start + body.size()}; }
 };
 
 // The boxes one after another in bytes, which begin at offset in the file;
@@ -88,7 +93,7 @@ std::optional<QList<Box>> Children(QByteArrayView bytes, qint64 offset = 0)
         if (!header.ok() || size < quint64(headerBytes) || size > quint64(bytes.size() - at))
             return std::nullopt;
         boxes.append({type, bytes.sliced(at + headerBytes, qsizetype(size) - headerBytes),
-                      offset + at + headerBytes});
+                      offset + at + headerBytes, offset + at});
         at += qsizetype(size);
     }
     return boxes;
@@ -127,16 +132,22 @@ struct Property
     std::optional<Transform> transform; // irot, imir, clap
     QByteArray auxiliaryType;           // auxC
     bool monochrome = false;            // av1C, hvcC
+    bool deep = false;                  // av1C, hvcC
     bool limitedRange = false;          // colr of the kind nclx
+    Span box;                           // the whole box in the file
 };
 
 Property ReadProperty(const Box& box)
 {
-    Property property{box.type, {}, {}, {}, false, false};
+    Property property{box.type, {}, {}, {}, false, false, false, box.whole()};
     if (box.type == "av1C" && box.body.size() > 2) {
         property.monochrome = (quint8(box.body[2]) & 0x10) != 0;
+        property.deep = (quint8(box.body[2]) & 0x40) != 0; // high bit depth
     } else if (box.type == "hvcC" && box.body.size() > 16) {
         property.monochrome = (quint8(box.body[16]) & 3) == 0; // chroma format 4:0:0
+        // luma's and chroma's bit depths less 8
+        property.deep = box.body.size() > 18 &&
+                        ((quint8(box.body[17]) & 7) != 0 || (quint8(box.body[18]) & 7) != 0);
     } else if (box.type == "colr" && box.body.size() >= 11 && box.body.first(4) == "nclx") {
         property.limitedRange = (quint8(box.body[10]) & 0x80) == 0;
     } else if (box.type == "auxC") {
@@ -240,9 +251,10 @@ bool ReadReferences(const Box& iref, Items& items)
     return true;
 }
 
-// The descriptors of grids and overlays: the bytes iloc points at, in the
-// file or in the meta box's own data, when they are few.
-bool ReadDescriptors(const Box& iloc, const Box* idat, QByteArrayView file, Items& items)
+// Where iloc puts the items' bytes: the descriptors of grids and overlays,
+// kept when they are few, and the extents of the others, kept when they all
+// lie in the file or in the meta box's own data.
+bool ReadLocations(const Box& iloc, const Box* idat, QByteArrayView file, Items& items)
 {
     const int version = Version(iloc);
     Fields fields(FullBody(iloc));
@@ -258,41 +270,58 @@ bool ReadDescriptors(const Box& iloc, const Box* idat, QByteArrayView file, Item
             return false;
     if (!fields.ok() || count > quint32(MaxItems) || version > 2)
         return false;
+    int listed = 0;
     for (quint32 i = 0; i < count && fields.ok(); ++i) {
         const quint32 id = version < 2 ? fields.u16() : fields.u32();
         const int method = version >= 1 ? fields.u16() & 15 : 0;
-        fields.u16(); // data reference
+        const bool inFile = fields.u16() == 0; // not in a file the data reference names
         const quint64 base = fields.number(baseOffsetSize);
         const int extents = fields.u16();
+        const auto it = items.items.find(id);
+        const bool described =
+            it != items.items.end() && (it->type == "grid" || it->type == "iovl");
+        const QByteArrayView source = method == 1 && idat != nullptr ? idat->body
+                                      : method == 0                  ? file
+                                                                     : QByteArrayView();
+        const qint64 sourceStart = method == 1 && idat != nullptr ? idat->offset : 0;
         QByteArray data;
+        QList<Span> spans;
+        bool located = inFile && !source.isEmpty();
         for (int e = 0; e < extents && fields.ok(); ++e) {
+            if (++listed > MaxExtents)
+                return false;
             fields.number(indexSize);
             const quint64 offset = base + fields.number(offsetSize);
             const quint64 length = fields.number(lengthSize);
-            const auto it = items.items.find(id);
-            if (it == items.items.end() || (it->type != "grid" && it->type != "iovl"))
+            if (it == items.items.end())
                 continue;
-            const QByteArrayView source = method == 1 && idat != nullptr ? idat->body
-                                          : method == 0                  ? file
-                                                                         : QByteArrayView();
-            if (offset > quint64(source.size()) || length > quint64(source.size()) - offset ||
-                length > quint64(MaxDescriptorBytes - data.size()))
-                return false;
-            data += source.sliced(qsizetype(offset), qsizetype(length)).toByteArray();
+            const bool inside =
+                offset <= quint64(source.size()) && length <= quint64(source.size()) - offset;
+            if (described) {
+                if (!inside || length > quint64(MaxDescriptorBytes - data.size()))
+                    return false;
+                data += source.sliced(qsizetype(offset), qsizetype(length)).toByteArray();
+            } else if (located && inside && length > 0) {
+                spans.append({sourceStart + qint64(offset), qint64(length)});
+            } else {
+                located = false;
+            }
         }
-        if (items.items.contains(id) && !data.isEmpty())
-            items.items[id].descriptor = data;
+        if (described && !data.isEmpty())
+            it->descriptor = data;
+        else if (!described && it != items.items.end())
+            it->extents = located ? spans : QList<Span>();
     }
     return fields.ok();
 }
 
 bool ReadProperties(const Box& iprp, Items& items)
 {
-    const std::optional<QList<Box>> boxes = Children(iprp.body);
+    const std::optional<QList<Box>> boxes = Children(iprp.body, iprp.offset);
     const Box* ipco = boxes ? Find(*boxes, "ipco") : nullptr;
     if (ipco == nullptr)
         return false;
-    const std::optional<QList<Box>> propertyBoxes = Children(ipco->body);
+    const std::optional<QList<Box>> propertyBoxes = Children(ipco->body, ipco->offset);
     if (!propertyBoxes || propertyBoxes->size() > MaxProperties)
         return false;
     QList<Property> properties;
@@ -311,33 +340,42 @@ bool ReadProperties(const Box& iprp, Items& items)
             for (const quint16 index : it.value()) {
                 if (index == 0 || index > properties.size())
                     continue; // no property
+                if (item->properties.size() + item->transforms.size() >= MaxItemProperties)
+                    return false;
                 const Property& property = properties[index - 1];
-                if (property.type == "ispe")
-                    item->stored = property.size;
-                else if (property.transform)
+                if (property.transform) {
                     item->transforms.append(*property.transform);
-                else if (property.type == "auxC")
+                    continue;
+                }
+                item->properties.append(property.box);
+                if (property.type == "ispe") {
+                    item->stored = property.size;
+                } else if (property.type == "auxC") {
                     item->auxiliaryType = property.auxiliaryType;
-                else if (property.type == "colr")
+                } else if (property.type == "colr") {
                     item->limitedRange = property.limitedRange;
-                else
+                } else {
                     item->monochrome = item->monochrome || property.monochrome;
+                    item->deep = item->deep || property.deep;
+                }
             }
         }
     }
     return true;
 }
 
-// A grid's or an overlay's output size, from its descriptor.
-std::optional<QSize> DescribedSize(const Item& item)
+// A grid's or an overlay's output size, from its descriptor, with a grid's
+// rows and columns.
+std::optional<GridLayout> Described(const Item& item)
 {
     Fields fields(item.descriptor);
     fields.u8(); // version
     const bool wide = (fields.u8() & 1) != 0;
+    GridLayout layout;
     if (item.type == "grid") {
-        const int rows = fields.u8() + 1;
-        const int columns = fields.u8() + 1;
-        if (item.derivedFrom.size() != qsizetype(rows) * columns)
+        layout.rows = fields.u8() + 1;
+        layout.columns = fields.u8() + 1;
+        if (item.derivedFrom.size() != qsizetype(layout.rows) * layout.columns)
             return std::nullopt;
     } else {
         for (int i = 0; i < 4; ++i)
@@ -348,7 +386,8 @@ std::optional<QSize> DescribedSize(const Item& item)
     if (!fields.ok() || width == 0 || height == 0 || width > quint32(INT_MAX) ||
         height > quint32(INT_MAX))
         return std::nullopt;
-    return QSize(int(width), int(height));
+    layout.output = QSize(int(width), int(height));
+    return layout;
 }
 
 double Ratio(qint64 numerator, qint64 denominator)
@@ -420,8 +459,10 @@ std::optional<Placement> Place(const Items& items, quint32 id, int depth)
 
 std::optional<QSize> CanvasSize(const Items& items, const Item& item, int depth)
 {
-    if (item.type == "grid" || item.type == "iovl")
-        return DescribedSize(item);
+    if (item.type == "grid" || item.type == "iovl") {
+        const std::optional<GridLayout> layout = Described(item);
+        return layout ? std::optional(layout->output) : std::nullopt;
+    }
     if (item.type == "iden") {
         if (item.derivedFrom.size() != 1)
             return std::nullopt;
@@ -464,7 +505,7 @@ std::optional<Items> ReadItems(const QByteArray& file)
     const Box* iref = Find(*boxes, "iref");
     const Box* iloc = Find(*boxes, "iloc");
     if ((iref != nullptr && !ReadReferences(*iref, items)) ||
-        (iloc != nullptr && !ReadDescriptors(*iloc, Find(*boxes, "idat"), file, items)))
+        (iloc != nullptr && !ReadLocations(*iloc, Find(*boxes, "idat"), file, items)))
         return std::nullopt;
     return items;
 }
@@ -472,6 +513,11 @@ std::optional<Items> ReadItems(const QByteArray& file)
 std::optional<Placement> PlacementOf(const Items& items, quint32 id)
 {
     return Place(items, id, 0);
+}
+
+std::optional<GridLayout> GridLayoutOf(const Item& grid)
+{
+    return grid.type == "grid" ? Described(grid) : std::nullopt;
 }
 
 const Item* AlphaOf(const Items& items, quint32 id)

@@ -34,6 +34,13 @@ struct Transform
     bool operator==(const Transform&) const = default;
 };
 
+// Where bytes lie in the file: from offset, length of them.
+struct Span
+{
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
 struct Item
 {
     QByteArray type;     // "hvc1", "av01", "grid", "iovl", "iden" ...
@@ -47,6 +54,13 @@ struct Item
     QByteArray descriptor;      // a grid's or overlay's own data, when it is small
     bool monochrome = false;    // coded as luma only
     bool limitedRange = false;  // its colour description says so: luma 16 to 235
+    bool deep = false;          // coded in more than 8 bits a sample
+    // Its coded bytes, in order, when they all lie in the file or in the meta
+    // box's own data: empty when iloc puts any elsewhere or past the end.
+    QList<Span> extents;
+    // The whole boxes of its properties but those that turn, mirror or crop,
+    // in the order they are associated with it.
+    QList<Span> properties;
 };
 
 struct Items
@@ -59,6 +73,20 @@ struct Items
 // The items of a whole file, or nothing when its boxes are broken or it
 // names more than a picture ever holds.
 std::optional<Items> ReadItems(const QByteArray& file);
+
+// A grid's layout: rows x columns tiles, the items derivedFrom names in
+// rows, making a picture of output size (the tiles at the right and bottom
+// edges cut off where they reach past it).
+struct GridLayout
+{
+    int rows = 0;
+    int columns = 0;
+    QSize output;
+};
+
+// The layout of a grid item, or nothing when its descriptor is broken or
+// does not name as many tiles as it references.
+std::optional<GridLayout> GridLayoutOf(const Item& grid);
 
 // Where an item's transformations put it: the part of the decoded canvas
 // that shows (canvas pixels) and how that part is then turned and mirrored.

@@ -2,6 +2,7 @@
 // camera raw and CMYK JPEG. Each at its own size and orientation, decoded smaller from
 // what the file offers for that, and failing cleanly when damaged.
 
+#include "formats/piece_shrinker.h"
 #include "heif_boxes.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
@@ -97,6 +98,39 @@ QByteArray LyingGrid(const QImage& tile, QSize claimed, QSize size = {})
                            size.isValid() ? size : tile.size() * 2, claimed);
 }
 
+// A picture whose every pixel differs from its neighbours', so that a tile
+// put in the wrong place or off by a pixel shows.
+QImage Gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(
+                x, y,
+                qRgb(x * 255 / size.width(), y * 255 / size.height(), (x * 7 + y * 13) % 256));
+    return image;
+}
+
+// The picture cut into tiles of this size, in rows, each coded on its own.
+QList<heifboxes::Coded> CodedTiles(const QImage& picture, QSize tile, bool avif = false)
+{
+    photofixtures::HeifOptions options;
+    options.avif = avif;
+    QList<heifboxes::Coded> tiles;
+    for (int y = 0; y < picture.height(); y += tile.height())
+        for (int x = 0; x < picture.width(); x += tile.width())
+            tiles.append(heifboxes::CodedPicture(
+                photofixtures::HeifEncoded(picture.copy(QRect(QPoint(x, y), tile)), options)));
+    return tiles;
+}
+
+QImage WithoutColourSpace(QImage image)
+{
+    image = std::move(image).convertToFormat(QImage::Format_RGB32);
+    image.setColorSpace(QColorSpace());
+    return image;
+}
+
 // A blue picture of 640 x 480 with a green thumbnail of 160 x 120, each with
 // its own properties; the thumbnail's coded bytes cut short when damaged.
 QByteArray WithThumbnail(const QList<QByteArray>& pictureProperties,
@@ -132,6 +166,8 @@ private slots:
     void heifThumbnailServesSmallerSizes();
     void heifThumbnailOnlyWhenItShowsThePicture_data();
     void heifThumbnailOnlyWhenItShowsThePicture();
+    void heifGridShowsLibheifsPixels_data();
+    void heifGridShowsLibheifsPixels();
     void jxlPremultipliedAlphaKeepsItsColours();
     void limitedRangeGreyShowsFullRange();
     void plainTiffIsNoRaw_data();
@@ -329,6 +365,60 @@ void TestPhotoFormats::heifThumbnailOnlyWhenItShowsThePicture()
     QCOMPARE(IsBlue(centre), !fromThumbnail);
 }
 
+// A grid is put together a tile at a time, yet shows exactly what libheif's
+// own decode of the whole grid shows: the same pixels of every tile, each in
+// its place; turned, mirrored and cropped the same. Tiles at the edges are
+// cut off where the picture ends (libheif refuses such a grid when they
+// reach far past it, so the whole grid cut is compared). At half size
+// (pairs of pixels that turn and mirror alike), the same picture shrunk.
+void TestPhotoFormats::heifGridShowsLibheifsPixels_data()
+{
+    using namespace heifboxes;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QImage>("expected");
+
+    // 3 x 2 tiles of 64 x 48 make 192 x 96.
+    const QList<Coded> tiles = CodedTiles(Gradient({192, 96}), {64, 48});
+    const QSize whole(192, 96);
+    const QImage libheif = photofixtures::LibheifDecoded(GridOf(tiles, 3, whole));
+    QTest::newRow("heic of whole tiles") << GridOf(tiles, 3, whole) << libheif;
+    QTest::newRow("heic, edge tiles cut off")
+        << GridOf(tiles, 3, {180, 80}) << libheif.copy(0, 0, 180, 80);
+    for (const auto& [name, properties] :
+         {std::pair{"heic turned left and mirrored", QList<QByteArray>{Irot(1), Imir(1)}},
+          std::pair{"heic upside down", QList<QByteArray>{Irot(2)}},
+          std::pair{"heic cropped", QList<QByteArray>{Clap({120, 60}, {-10, -4})}}}) {
+        const QByteArray grid = GridOf(tiles, 3, whole, properties);
+        QTest::newRow(name) << grid << photofixtures::LibheifDecoded(grid);
+    }
+    const QList<Coded> column = {tiles[0], tiles[3]};
+    QTest::newRow("heic of one column, cut off")
+        << GridOf(column, 1, {60, 90})
+        << photofixtures::LibheifDecoded(GridOf(column, 1, {64, 96})).copy(0, 0, 60, 90);
+    const QList<Coded> av1 = CodedTiles(Gradient({128, 96}), {64, 48}, true);
+    QTest::newRow("avif, edge tiles cut off")
+        << GridOf(av1, 2, {120, 80})
+        << photofixtures::LibheifDecoded(GridOf(av1, 2, {128, 96})).copy(0, 0, 120, 80);
+}
+
+void TestPhotoFormats::heifGridShowsLibheifsPixels()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QImage, expected);
+    const QString path = write("grid.heic", bytes);
+    const QImage libheif = WithoutColourSpace(expected);
+
+    const LoadResult own = PictureReader(path).read({}, platform::Colours::AsStored);
+    QVERIFY2(own.ok(), qPrintable(own.error));
+    QCOMPARE(WithoutColourSpace(own.picture.image()), libheif);
+
+    const QSize half = libheif.size() / 2;
+    const LoadResult small = PictureReader(path).read(half, platform::Colours::AsStored);
+    QVERIFY2(small.ok(), qPrintable(small.error));
+    QCOMPARE(WithoutColourSpace(small.picture.image()),
+             WithoutColourSpace(platform::codec::Shrunk(libheif, libheif.rect(), half)));
+}
+
 // Colours stored multiplied by their alpha show as bright as they were.
 void TestPhotoFormats::jxlPremultipliedAlphaKeepsItsColours()
 {
@@ -435,6 +525,16 @@ void TestPhotoFormats::failsCleanly_data()
     // A grid that names more pixels than the reader takes.
     QTest::newRow("heic grid beyond the limit")
         << "grid.heic" << LyingGrid(Marked({64, 64}), {64, 64}, {20000, 20000});
+    // A grid's tiles are all of one size, and each must decode: none is
+    // shown in part.
+    const heifboxes::Coded tile = CodedTiles(Gradient({64, 48}), {64, 48}).first();
+    const heifboxes::Coded wide = CodedTiles(Gradient({128, 48}), {128, 48}).first();
+    QTest::newRow("heic grid of tiles of two sizes")
+        << "sizes.heic" << heifboxes::GridOf({tile, wide}, 2, {96, 48});
+    heifboxes::Coded damaged = tile;
+    damaged.data.truncate(8);
+    QTest::newRow("heic grid with a damaged tile")
+        << "damaged.heic" << heifboxes::GridOf({tile, damaged, tile, tile}, 2, {128, 96});
     // A raw file whose header claims more than the file holds.
     QByteArray huge = photofixtures::TinyDng(picture, 1);
     qToLittleEndian<qint32>(60000, huge.data() + 8 + 2 + 12 + 8);

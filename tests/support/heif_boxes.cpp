@@ -157,6 +157,21 @@ QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed,
     return file.bytes(grid);
 }
 
+QByteArray GridOf(const QList<Coded>& tiles, int columns, QSize output,
+                  const QList<QByteArray>& gridProperties)
+{
+    HeifBuilder file;
+    QList<quint32> ids;
+    for (const Coded& tile : tiles)
+        ids.append(file.add(tile, {Ispe(tile.size)}, {}, true));
+    const quint32 grid =
+        file.add("grid", GridDescriptor(int(tiles.size()) / columns, columns, output),
+                 QList<QByteArray>{Ispe(output)} + gridProperties);
+    file.reference("dimg", grid, ids);
+    const QByteArray brand = tiles.value(0).type == "av01" ? "avif" : "heic";
+    return file.bytes(grid, brand, {"mif1", brand});
+}
+
 QByteArray WithThumbnail(const Coded& picture, const QList<QByteArray>& pictureProperties,
                          const Coded& thumbnail, const QList<QByteArray>& thumbnailProperties)
 {

@@ -42,6 +42,12 @@ Coded CodedPicture(const QByteArray& heifFile);
 QByteArray Grid(const Coded& tile, QSize tiles, QSize output, QSize claimed,
                 const QList<QByteArray>& gridProperties = {});
 
+// A grid of distinct tiles, in rows of columns, each with its own size box,
+// making a picture of output (its size box says so), with these properties
+// of its own after that; of the brand avif when the tiles are AV1.
+QByteArray GridOf(const QList<Coded>& tiles, int columns, QSize output,
+                  const QList<QByteArray>& gridProperties = {});
+
 // A picture with a thumbnail, each with its size box first and then these
 // properties.
 QByteArray WithThumbnail(const Coded& picture, const QList<QByteArray>& pictureProperties,

@@ -216,6 +216,30 @@ QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted)
     return bytes;
 }
 
+QImage LibheifDecoded(const QByteArray& file)
+{
+    std::unique_ptr<heif_context, void (*)(heif_context*)> context(heif_context_alloc(),
+                                                                   heif_context_free);
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    if (heif_context_read_from_memory_without_copy(context.get(), file.constData(),
+                                                   size_t(file.size()), nullptr)
+                .code != heif_error_Ok ||
+        heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok ||
+        heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr)
+                .code != heif_error_Ok)
+        Fail(QStringLiteral("libheif cannot decode the file"));
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    QImage decoded = QImage(pixels, heif_image_get_width(image, heif_channel_interleaved),
+                            heif_image_get_height(image, heif_channel_interleaved), stride,
+                            QImage::Format_RGB888)
+                         .copy();
+    heif_image_release(image);
+    heif_image_handle_release(handle);
+    return decoded;
+}
+
 QByteArray JxlEncoded(const QImage& picture, const JxlOptions& wanted)
 {
     std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr),

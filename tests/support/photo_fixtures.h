@@ -30,6 +30,10 @@ struct HeifOptions
 // picture is the stored one.
 QByteArray HeifEncoded(const QImage& picture, const HeifOptions& wanted);
 
+// libheif's own decode of the file's primary image, turned, mirrored and
+// cropped as the file says, as RGB888. Stops the test run when it fails.
+QImage LibheifDecoded(const QByteArray& file);
+
 struct JxlOptions
 {
     int orientation = 1; // EXIF-numbered
