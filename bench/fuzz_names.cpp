@@ -2,7 +2,7 @@
 // the input is laid out as fuzz_seeds.h says. Besides surviving any text,
 // the helpers must keep their promises, checked here: a caption gives its
 // file name back, a folder is the start of its path, a name matches itself
-// and any pattern said to match every name, and a list of names sorts as
+// and any pattern said to match every file name, and a list of names sorts as
 // comparing their case-folded forms does.
 
 #include "app/module1.h"
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const std::optional<platform::FilePattern> pattern =
             platform::FilePattern::Parse(patternText)) {
         const bool matches = pattern->matches(name);
-        Expect(matches || !pattern->matchesEveryName());
+        Expect(matches || name.isEmpty() || !pattern->matchesEveryName());
     } else {
         platform::InvalidPatternMessage(patternText);
     }

@@ -20,8 +20,8 @@ public:
     static std::optional<FilePattern> Parse(const QString& text);
 
     bool matches(QStringView name) const;
-    // Whether the pattern matches every name, as "*" and "*.*" do, so that a
-    // list need not ask name by name.
+    // Whether the pattern matches every file name (none is empty), as "*"
+    // and "*.*" do, so that a list need not ask name by name.
     bool matchesEveryName() const { return m_matchesEveryName; }
 
 private:

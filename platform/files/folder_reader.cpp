@@ -10,9 +10,8 @@ void FolderReader::readAhead(const QString& path)
     auto entries = std::make_shared<FolderEntries>();
     // The thread owns what it writes, and a reading of before is stopped
     // and waited for as the new one takes its place.
-    m_reading = std::jthread([entries, folder](std::stop_token stop) {
-        *entries = ReadFolder(folder, std::move(stop));
-    });
+    m_reading = std::jthread(
+        [entries, folder](const std::stop_token& stop) { *entries = ReadFolder(folder, stop); });
     m_aheadFolder = folder;
     m_ahead = std::move(entries);
 }

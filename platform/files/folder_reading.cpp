@@ -70,7 +70,7 @@ QString AbsoluteFolder(const QString& path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-FolderEntries ReadFolder(const QString& folder, std::stop_token stop)
+FolderEntries ReadFolder(const QString& folder, const std::stop_token& stop)
 {
     DIR* stream = opendir(FileNameBytes(folder).constData());
     if (!stream)

@@ -40,7 +40,7 @@ QString AbsoluteFolder(const QString& path);
 // unknown type cost a stat call. A folder that cannot be read to its end is
 // not readable: no part of it is listed; nor is one whose reading is
 // stopped through stop before its end.
-FolderEntries ReadFolder(const QString& folder, std::stop_token stop = {});
+FolderEntries ReadFolder(const QString& folder, const std::stop_token& stop = {});
 
 // Whether a reading with this stamp still lists the folder: the same folder,
 // its modification and change times as they were, and those older than the
