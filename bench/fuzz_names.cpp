@@ -2,8 +2,8 @@
 // the input is laid out as fuzz_seeds.h says. Besides surviving any text,
 // the helpers must keep their promises, checked here: a caption gives its
 // file name back, a folder is the start of its path, a name matches itself
-// and any pattern said to match every file name, and a list of names sorts as
-// comparing their case-folded forms does.
+// and any pattern said to match every file name, and a list of names sorts
+// as comparing their case-folded forms does.
 
 #include "app/module1.h"
 #include "fuzz_seeds.h"

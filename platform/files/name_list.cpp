@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <thread>
 #include <utility>
 
 namespace platform {
@@ -112,33 +111,6 @@ void SortByKey(Names first, Names last)
         std::sort(first, last, ByKey);
 }
 
-// From here on, a list's sort pays for a second thread.
-constexpr std::size_t kSortOnTwoCoresFrom = 1 << 14;
-
-// Moves the names whose keys are smaller than a middling one before the
-// others, and returns where the others begin; the middle is the median of
-// a sample, so the parts are about even unless most keys are the same.
-Names SplitByKey(Names first, Names last)
-{
-    constexpr std::ptrdiff_t SampleSize = 255;
-    const std::ptrdiff_t count = last - first;
-    if (count < 2)
-        return last;
-    std::vector<KeyedName> sample;
-    const std::ptrdiff_t step = std::max<std::ptrdiff_t>(1, count / SampleSize);
-    for (std::ptrdiff_t at = 0; at < count; at += step)
-        sample.push_back(first[at]);
-    const auto median = sample.begin() + std::ptrdiff_t(sample.size() / 2);
-    std::nth_element(sample.begin(), median, sample.end(), ByKey);
-    const KeyedName pivot = *median;
-    const auto middle =
-        std::partition(first, last, [&](const KeyedName& name) { return ByKey(name, pivot); });
-    if (middle != first)
-        return middle;
-    // The pivot's key is the smallest: its names make the first part.
-    return std::partition(first, last, [&](const KeyedName& name) { return !ByKey(pivot, name); });
-}
-
 } // namespace
 
 void NameList::append(QStringView name)
@@ -212,48 +184,35 @@ void NameList::sortByName()
     // few: names with a long common beginning ("IMG_2024...") are told
     // apart a few runs down. A run is deeper than the one it came from by a
     // key's units, so no more runs stack up than the longest name allows.
-    const auto sortRuns = [&](Names begin, Names end) {
-        struct Run
-        {
-            Names first;
-            Names last;
-            qsizetype depth; // of the keys the run's names hold
-        };
-        std::vector<Run> runs{{begin, end, depth}};
-        while (!runs.empty()) {
-            const Run run = runs.back();
-            runs.pop_back();
-            SortByKey(run.first, run.last);
-            for (Names group = run.first; group != run.last;) {
-                const Names groupEnd = std::find_if_not(
-                    group, run.last, [&](const KeyedName& name) { return name.sameKey(*group); });
-                if (groupEnd - group > 1) {
-                    if (group->goesOn()) {
-                        const qsizetype deeper = run.depth + KeyedName::Units;
-                        for (Names name = group; name != groupEnd; ++name)
-                            name->setKey(sortText(name->index), deeper);
-                        runs.push_back({group, groupEnd, deeper});
-                    } else {
-                        // Equal but for case.
-                        std::sort(group, groupEnd, [&](const KeyedName& a, const KeyedName& b) {
-                            return stored(a.index) < stored(b.index);
-                        });
-                    }
-                }
-                group = groupEnd;
-            }
-        }
+    struct Run
+    {
+        Names first;
+        Names last;
+        qsizetype depth; // of the keys the run's names hold
     };
-    // Names with smaller keys than the middle one, then the others: two
-    // parts that share no key, sorted apart, on two cores when they are
-    // long enough to pay for a thread.
-    const Names middle = SplitByKey(keyed.begin(), keyed.end());
-    if (keyed.size() >= kSortOnTwoCoresFrom) {
-        const std::jthread second(sortRuns, middle, keyed.end());
-        sortRuns(keyed.begin(), middle);
-    } else {
-        sortRuns(keyed.begin(), middle);
-        sortRuns(middle, keyed.end());
+    std::vector<Run> runs{{keyed.begin(), keyed.end(), depth}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        SortByKey(run.first, run.last);
+        for (Names group = run.first; group != run.last;) {
+            const Names groupEnd = std::find_if_not(
+                group, run.last, [&](const KeyedName& name) { return name.sameKey(*group); });
+            if (groupEnd - group > 1) {
+                if (group->goesOn()) {
+                    const qsizetype deeper = run.depth + KeyedName::Units;
+                    for (Names name = group; name != groupEnd; ++name)
+                        name->setKey(sortText(name->index), deeper);
+                    runs.push_back({group, groupEnd, deeper});
+                } else {
+                    // Equal but for case.
+                    std::sort(group, groupEnd, [&](const KeyedName& a, const KeyedName& b) {
+                        return stored(a.index) < stored(b.index);
+                    });
+                }
+            }
+            group = groupEnd;
+        }
     }
 
     m_order.resize(keyed.size());

@@ -32,8 +32,7 @@ public:
 
     // Sorts by name, ignoring case: names compare by their case-folded forms,
     // code unit by code unit, the shorter first; names equal but for case
-    // keep a fixed order among themselves (by their code units). A long
-    // list is sorted on two cores.
+    // keep a fixed order among themselves (by their code units).
     void sortByName();
 
     // The positions, ascending, of the names that wanted accepts. The names

@@ -319,7 +319,8 @@ void FileSelectionTest::sortsByFoldedNameThenByCodeUnits_data()
     };
     QTest::newRow("short names") << names(QString(), 400);
     QTest::newRow("one long beginning") << names(QStringLiteral("IMG_2024_0101_"), 400);
-    QTest::newRow("enough for two cores") << names(QStringLiteral("IMG_2024_0101_"), 40000);
+    QTest::newRow("long enough to sort by key bytes")
+        << names(QStringLiteral("IMG_2024_0101_"), 10000);
     QTest::newRow("ASCII only") << QStringList{
         "IMG_000010.jpg",   "img_000002.JPG",   "IMG_000002.jpg", "b", "B", "a_", "a.", "A",
         "abcdefghijklmnop", "abcdefghijklmnoP", "abcdefghijklmno"};
