@@ -3,7 +3,6 @@
 #include "app/module1.h"
 #include "app/preview_modes.h"
 #include "platform/files/file_name.h"
-#include "platform/files/folder_reader.h"
 #include "platform/units.h"
 #include "platform/widgets/auto_size_label.h"
 #include "platform/widgets/controls.h"
@@ -30,7 +29,8 @@ const QColor kBackground(192, 192, 192);
 
 } // namespace
 
-Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+Form1::Form1(const std::shared_ptr<platform::FolderReader>& folders)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ORBEL Bildbetrachter"));
@@ -41,7 +41,7 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setFocusPolicy(Qt::StrongFocus);
     platform::SetGeometryTwips(this, 2100, 765, 7935, 6690);
 
-    createSettingsControls();
+    createSettingsControls(folders);
     setTabOrder();
     connectHandlers();
 }
@@ -57,7 +57,7 @@ Form1::~Form1()
     }
 }
 
-void Form1::createSettingsControls()
+void Form1::createSettingsControls(const std::shared_ptr<platform::FolderReader>& folders)
 {
     lblTitel =
         platform::CreateControl<platform::AutoSizeLabel>(this, "lblTitel", 1485, 120, 3615, 435);
@@ -67,17 +67,14 @@ void Form1::createSettingsControls()
 
     Drive1 = platform::CreateControl<platform::DriveListBox>(this, "Drive1", 720, 840, 3135, 315);
     // The folder list and the file list read the folder they both show once.
-    const auto reader = std::make_shared<platform::FolderReader>();
     Dir1 =
-        platform::CreateControl<platform::DirListBox>(this, "Dir1", 720, 1200, 3135, 2565, reader);
-    Dir1->setPath(QDir::currentPath());
+        platform::CreateControl<platform::DirListBox>(this, "Dir1", 720, 1200, 3135, 2565, folders);
     cmbFileMuster = platform::CreateControl<QComboBox>(this, "cmbFileMuster", 720, 3900, 3135, 315);
     cmbFileMuster->setEditable(true);
     cmbFileMuster->setInsertPolicy(QComboBox::NoInsert);
     cmbFileMuster->setCompleter(nullptr); // a typed pattern stays as typed
     File1 = platform::CreateControl<platform::FileListBox>(this, "File1", 720, 4260, 3135, 1260,
-                                                           reader);
-    File1->setPath(Dir1->path());
+                                                           folders);
     lblAnzFiles = platform::CreateControl<QLabel>(this, "lblAnzFiles", 720, 5580, 2175, 255);
     Label1 = platform::CreateControl<QLabel>(this, "Label1", 720, 5880, 1695, 255,
                                              QStringLiteral("Zuerst zeigen:"));
@@ -165,6 +162,16 @@ void Form1::connectHandlers()
     connect(File1, &platform::FileListBox::pathChanged, this, &Form1::File1_PathChange);
     connect(File1, &platform::FileListBox::patternChanged, this, &Form1::File1_PatternChange);
     connect(File1, &platform::FileListBox::scrolled, this, &Form1::File1_Scroll);
+}
+
+void Form1::listCurrentFolder()
+{
+    // The pattern box's first pattern before the folder, so that the files
+    // are sifted once, not for "*.*" first and again when the window is
+    // first activated.
+    File1->setPattern(kDefaultPattern);
+    // The file list follows the folder list (Dir1_Change).
+    Dir1->setPath(QDir::currentPath());
 }
 
 void Form1::Load()

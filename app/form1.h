@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class PreviewModes;
 class QCheckBox;
@@ -14,6 +15,7 @@ class AutoSizeLabel;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class FolderReader;
 class FrameBox;
 class MaskedEdit;
 } // namespace platform
@@ -26,11 +28,17 @@ class Form1 : public QWidget
 {
     Q_OBJECT
 public:
-    Form1();
+    // folders reads the folders that the folder list and the file list show;
+    // the program's start may have begun reading the first one.
+    explicit Form1(const std::shared_ptr<platform::FolderReader>& folders);
     ~Form1() override;
 
     // The preview that shares this window.
     void attachPreview(PreviewModes& preview);
+    // Lists the current folder in the folder and file lists. Called once
+    // the program's windows are made, which a start folder read ahead
+    // (platform::FolderReader::readAhead) is read alongside.
+    void listCurrentFolder();
 
     // Window lifecycle.
     void Load();   // the start-up sequence; shows the window
@@ -101,7 +109,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createSettingsControls();
+    void createSettingsControls(const std::shared_ptr<platform::FolderReader>& folders);
     void setTabOrder();
     void connectHandlers();
 

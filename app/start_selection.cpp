@@ -22,26 +22,44 @@ bool Matches(const QString& pattern, const QString& fileName)
     return filter && filter->matches(fileName);
 }
 
-} // namespace
+// Where a start path leads: the folder to enter (empty: stay) and the
+// bare name of the file to begin with (empty: the first file).
+struct StartPlace
+{
+    QString folder;
+    QString fileName;
+};
 
-QString EnterStartPath(const QString& path)
+StartPlace PlaceOf(const QString& path)
 {
     struct stat info = {};
     if (path.isEmpty() || ::stat(platform::FileNameBytes(path).constData(), &info) != 0)
         return {};
-    if (S_ISDIR(info.st_mode)) {
-        platform::SetCurrentFolder(path);
-        return {};
-    }
+    if (S_ISDIR(info.st_mode))
+        return {path, {}};
     if (!S_ISREG(info.st_mode))
         return {}; // a pipe, device or socket is never opened
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0    ? QStringLiteral(".")
                            : slash == 0 ? QStringLiteral("/")
                                         : path.left(slash);
-    if (!platform::SetCurrentFolder(folder))
+    return {folder, path.mid(slash + 1)};
+}
+
+} // namespace
+
+QString EnterStartPath(const QString& path)
+{
+    const StartPlace place = PlaceOf(path);
+    if (place.folder.isEmpty() || !platform::SetCurrentFolder(place.folder))
         return {};
-    return path.mid(slash + 1);
+    return place.fileName;
+}
+
+QString StartFolder(const QString& path)
+{
+    const QString folder = PlaceOf(path).folder;
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
 }
 
 void SelectStartFile(Form1& form, const QString& fileName)

@@ -17,6 +17,10 @@ namespace app {
 // to one, changes nothing and returns an empty name.
 QString EnterStartPath(const QString& path);
 
+// The folder EnterStartPath(path) enters, "." for the current one, found
+// without entering it: the start reads it ahead while Qt starts.
+QString StartFolder(const QString& path);
+
 // Selects fileName in the main window's file list as the picture the show
 // begins with. When the pattern in the pattern box does not match the name,
 // the box and the list change to "*.*", so that the file is listed. A name

@@ -16,6 +16,7 @@
 
 #include "bench_process.h"
 #include "platform/files/file_name.h"
+#include "platform/files/folder_reader.h"
 #include "platform/widgets/file_list_box.h"
 #include "program/program.h"
 
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <functional>
+#include <memory>
 #include <time.h>
 #include <vector>
 
@@ -139,7 +141,11 @@ int StartIn(const QString& folder)
     if (!QDir::setCurrent(folder))
         qFatal("cannot enter %s", qPrintable(folder));
     CostClock clock;
-    Program program;
+    // As the program starts: the folder is read on a second core while the
+    // windows are made.
+    const auto folders = std::make_shared<platform::FolderReader>();
+    folders->readAhead(QDir::currentPath());
+    Program program(folders);
     Form1& form = program.form1;
     form.Load();
     if (!QTest::qWaitForWindowActive(&form))

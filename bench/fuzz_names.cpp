@@ -1,8 +1,9 @@
 // Fuzz target of the caption and file-name helpers and the file pattern:
 // the input is laid out as fuzz_seeds.h says. Besides surviving any text,
 // the helpers must keep their promises, checked here: a caption gives its
-// file name back, a folder is the start of its path, a name matches itself,
-// and a list of names sorts as comparing their case-folded forms does.
+// file name back, a folder is the start of its path, a name matches itself
+// and any pattern said to match every file name, and a list of names sorts
+// as comparing their case-folded forms does.
 
 #include "app/module1.h"
 #include "fuzz_seeds.h"
@@ -81,10 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Expect(!name.sliced(folder.size()).contains(QDir::separator()));
 
     if (const std::optional<platform::FilePattern> pattern =
-            platform::FilePattern::Parse(patternText))
-        pattern->matches(name);
-    else
+            platform::FilePattern::Parse(patternText)) {
+        const bool matches = pattern->matches(name);
+        Expect(matches || name.isEmpty() || !pattern->matchesEveryName());
+    } else {
         platform::InvalidPatternMessage(patternText);
+    }
     platform::WildcardMatches(name, patternText);
     Expect(platform::WildcardMatches(name, u"*"));
     if (!HasWildcard(name))

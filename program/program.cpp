@@ -6,8 +6,10 @@
 
 #include <QPushButton>
 
-Program::Program()
-    : preview(form1, module1), form2(preview), form3(preview, module1),
+Program::Program() : Program(std::make_shared<platform::FolderReader>()) {}
+
+Program::Program(const std::shared_ptr<platform::FolderReader>& folders)
+    : form1(folders), preview(form1, module1), form2(preview), form3(preview, module1),
       form4(preview)
 {
     platform::UseClassicStyle();
@@ -19,6 +21,7 @@ Program::Program()
     QObject::connect(form1.cmdHilfe, &QPushButton::clicked, &form4, &Form4::Load);
     QObject::connect(&preview.slideShow().timer(), &platform::Timer::runningChanged, &screenSaver,
                      &platform::ScreenSaverInhibitor::setInhibited);
+    form1.listCurrentFolder();
 }
 
 bool Program::zoomWindowOpen() const

@@ -5,6 +5,7 @@
 #include "app/module1.h"
 #include "help/form4.h"
 #include "platform/desktop/screen_saver.h"
+#include "platform/files/folder_reader.h"
 #include "preview/preview.h"
 #include "zoom/form2.h"
 
@@ -14,6 +15,9 @@ class Program : private preview::PreviewWindows
 {
 public:
     Program();
+    // folders reads the main window's folders; the start may have begun
+    // reading the first one (FolderReader::readAhead).
+    explicit Program(const std::shared_ptr<platform::FolderReader>& folders);
 
     Module1 module1;
     Form1 form1;

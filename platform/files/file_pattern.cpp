@@ -26,6 +26,16 @@ bool MatchesNothingLeft(QStringView rest)
     return rest.isEmpty() || rest == QLatin1String(".");
 }
 
+// Stars and then nothing a name must hold: "*", "*.", "*.*".
+bool MatchesEveryName(QStringView wildcard)
+{
+    if (!wildcard.startsWith(QLatin1Char('*')))
+        return false;
+    while (wildcard.startsWith(QLatin1Char('*')))
+        wildcard = wildcard.sliced(1);
+    return MatchesNothingLeft(wildcard);
+}
+
 bool EndsWithIgnoringCase(QStringView name, QStringView suffix)
 {
     if (name.size() < suffix.size())
@@ -82,6 +92,7 @@ std::optional<FilePattern> FilePattern::Parse(const QString& text)
             wildcard.startsWith(QLatin1Char('*')) && !suffix.contains(QLatin1Char('*')) &&
             !suffix.contains(QLatin1Char('?')) && !suffix.endsWith(QLatin1Char('.'));
         pattern.m_wildcards.append({wildcard.toCaseFolded(), starThenSuffix});
+        pattern.m_matchesEveryName = pattern.m_matchesEveryName || MatchesEveryName(wildcard);
     }
     if (pattern.m_wildcards.isEmpty())
         return std::nullopt;

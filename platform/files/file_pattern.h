@@ -20,6 +20,9 @@ public:
     static std::optional<FilePattern> Parse(const QString& text);
 
     bool matches(QStringView name) const;
+    // Whether the pattern matches every file name (none is empty), as "*"
+    // and "*.*" do, so that a list need not ask name by name.
+    bool matchesEveryName() const { return m_matchesEveryName; }
 
 private:
     struct Wildcard
@@ -30,6 +33,7 @@ private:
         bool starThenSuffix = false;
     };
     QList<Wildcard> m_wildcards;
+    bool m_matchesEveryName = false;
 };
 
 // Whether name matches one wildcard, ignoring case.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <thread>
 
 namespace platform {
 
@@ -15,13 +16,27 @@ namespace platform {
 class FolderReader
 {
 public:
+    // Begins reading the folder at path on a thread of its own, so that the
+    // program's start folder is read while Qt starts and the windows are
+    // made. The next read() takes that reading when it asks for the same
+    // folder, waiting for its end if need be; a read() of another folder
+    // stops it, and so does the reader's end.
+    void readAhead(const QString& path);
+
     // The folder's entries, read now or kept from the last reading; an
     // unreadable folder is read again at each call.
     std::shared_ptr<const FolderEntries> read(const QString& folder);
 
 private:
+    // The reading ahead when it was of folder; none otherwise.
+    std::shared_ptr<const FolderEntries> takeReadingAhead(const QString& folder);
+
     QString m_folder;
     std::shared_ptr<const FolderEntries> m_last;
+    QString m_aheadFolder;
+    std::shared_ptr<FolderEntries> m_ahead; // written by m_reading until it ends
+    // Last, so that a reading nobody took ends before the rest is freed.
+    std::jthread m_reading;
 };
 
 } // namespace platform

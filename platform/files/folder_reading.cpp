@@ -2,12 +2,14 @@
 
 #include "platform/files/file_name.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -38,6 +40,19 @@ EntryKind KindOf(int folderFd, const char* name, unsigned char type)
     return S_ISREG(info.st_mode) ? EntryKind::RegularFile : EntryKind::Other;
 }
 
+// Names gathered while a folder is read, for NameList::appendFileNames.
+struct GatheredNames
+{
+    QByteArray bytes;
+    std::vector<qsizetype> ends;
+
+    void add(const char* name)
+    {
+        bytes.append(name);
+        ends.push_back(bytes.size());
+    }
+};
+
 // A folder that could not be listed in full: sentence names the folder as %1
 // and the system's reason as %2.
 FolderEntries Unreadable(const QString& sentence, const QString& folder, int error)
@@ -55,7 +70,7 @@ QString AbsoluteFolder(const QString& path)
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 
-FolderEntries ReadFolder(const QString& folder)
+FolderEntries ReadFolder(const QString& folder, const std::stop_token& stop)
 {
     DIR* stream = opendir(FileNameBytes(folder).constData());
     if (!stream)
@@ -65,29 +80,39 @@ FolderEntries ReadFolder(const QString& folder)
     clock_gettime(CLOCK_REALTIME, &result.stamp.readAt);
     if (fstat(folderFd, &result.stamp.status) != 0)
         result.stamp.status = {};
+    GatheredNames folders;
+    GatheredNames files;
+    int readError = 0;
     for (;;) {
+        if (stop.stop_requested()) {
+            readError = ECANCELED;
+            break;
+        }
         // readdir tells its end from an error only by errno.
         errno = 0;
         const dirent* entry = readdir(stream);
-        if (!entry)
+        if (!entry) {
+            readError = errno;
             break;
+        }
         if (entry->d_name[0] == '.')
             continue; // hidden, and the "." and ".." entries
         switch (KindOf(folderFd, entry->d_name, entry->d_type)) {
         case EntryKind::Folder:
-            result.folders.appendFileName(entry->d_name);
+            folders.add(entry->d_name);
             break;
         case EntryKind::RegularFile:
-            result.files.appendFileName(entry->d_name);
+            files.add(entry->d_name);
             break;
         case EntryKind::Other:
             break;
         }
     }
-    const int readError = errno;
     closedir(stream);
     if (readError != 0) // a partial listing would pass for the whole folder
         return Unreadable(QStringLiteral("Cannot read the folder \"%1\": %2."), folder, readError);
+    result.folders.appendFileNames(folders.bytes, folders.ends);
+    result.files.appendFileNames(files.bytes, files.ends);
     result.folders.sortByName();
     result.files.sortByName();
     result.readable = true;

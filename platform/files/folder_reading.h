@@ -3,6 +3,7 @@
 #include "platform/files/name_list.h"
 
 #include <QString>
+#include <stop_token>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -37,8 +38,9 @@ QString AbsoluteFolder(const QString& path);
 
 // The folder's entries, in one pass over it. Only links and entries of
 // unknown type cost a stat call. A folder that cannot be read to its end is
-// not readable: no part of it is listed.
-FolderEntries ReadFolder(const QString& folder);
+// not readable: no part of it is listed; nor is one whose reading is
+// stopped through stop before its end.
+FolderEntries ReadFolder(const QString& folder, const std::stop_token& stop = {});
 
 // Whether a reading with this stamp still lists the folder: the same folder,
 // its modification and change times as they were, and those older than the

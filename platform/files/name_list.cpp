@@ -3,7 +3,9 @@
 #include "platform/files/file_name.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <utility>
 
 namespace platform {
 
@@ -12,6 +14,16 @@ namespace {
 bool IsAscii(QStringView name)
 {
     return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    // No early exit: the whole buffer is read, which the compiler does many
+    // bytes at a time.
+    unsigned char any = 0;
+    for (const char byte : bytes)
+        any |= static_cast<unsigned char>(byte);
+    return any < 0x80;
 }
 
 // A unit of a name's sort text: capitals made small, which is all that case
@@ -48,9 +60,55 @@ struct KeyedName
     bool goesOn() const { return (low & 0xFFFF) != 0; }
 };
 
-bool ByKey(const KeyedName& a, const KeyedName& b)
-{
+// An object, not a function, so that the sorts inline it.
+constexpr auto ByKey = [](const KeyedName& a, const KeyedName& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;
+};
+
+using Names = std::vector<KeyedName>::iterator;
+
+// Sorts names by key as std::sort with ByKey does, but a byte of the keys
+// at a time from the last, each pass a count and a move of every name:
+// for a long run, under half std::sort's time. Bytes that all keys share
+// cost no move.
+void SortByKeyBytes(Names first, Names last)
+{
+    constexpr int KeyBytes = 12;
+    const auto byteOf = [](const KeyedName& name, int at) {
+        return at < 4 ? (name.low >> (8 * at)) & 0xFF : (name.high >> (8 * (at - 4))) & 0xFF;
+    };
+    std::vector<std::array<std::size_t, 256>> counts(KeyBytes);
+    for (Names name = first; name != last; ++name) {
+        for (int at = 0; at < KeyBytes; ++at)
+            ++counts[std::size_t(at)][byteOf(*name, at)];
+    }
+    const auto count = std::size_t(last - first);
+    std::vector<KeyedName> spare(count);
+    KeyedName* from = &*first;
+    KeyedName* to = spare.data();
+    for (int at = 0; at < KeyBytes; ++at) {
+        std::array<std::size_t, 256>& place = counts[std::size_t(at)];
+        if (std::find(place.begin(), place.end(), count) != place.end())
+            continue; // every key holds the same byte here
+        std::size_t sum = 0;
+        for (std::size_t& slot : place)
+            sum += std::exchange(slot, sum);
+        for (std::size_t i = 0; i < count; ++i)
+            to[place[byteOf(from[i], at)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != &*first)
+        std::copy(from, from + count, first);
+}
+
+void SortByKey(Names first, Names last)
+{
+    // Below this, std::sort is as fast and needs no second buffer.
+    constexpr std::ptrdiff_t ByBytesFrom = 4096;
+    if (last - first >= ByBytesFrom)
+        SortByKeyBytes(first, last);
+    else
+        std::sort(first, last, ByKey);
 }
 
 } // namespace
@@ -58,18 +116,32 @@ bool ByKey(const KeyedName& a, const KeyedName& b)
 void NameList::append(QStringView name)
 {
     m_text.append(name);
-    appended();
+    m_ascii = m_ascii && IsAscii(name);
+    ended(m_text.size());
 }
 
-void NameList::appendFileName(QByteArrayView bytes)
+void NameList::appendFileNames(QByteArrayView bytes, const std::vector<qsizetype>& ends)
 {
-    AppendFileName(m_text, bytes);
-    appended();
+    const qsizetype base = m_text.size();
+    if (IsAscii(bytes)) {
+        m_text.append(QLatin1StringView(bytes));
+        m_starts.reserve(m_starts.size() + ends.size());
+        for (const qsizetype end : ends)
+            ended(base + end);
+        return;
+    }
+    m_ascii = false;
+    qsizetype begin = 0;
+    for (const qsizetype end : ends) {
+        AppendFileName(m_text, bytes.sliced(begin, end - begin));
+        ended(m_text.size());
+        begin = end;
+    }
 }
 
-void NameList::appended()
+void NameList::ended(qsizetype end)
 {
-    m_starts.push_back(m_text.size());
+    m_starts.push_back(end);
     if (!m_order.empty())
         m_order.push_back(quint32(size() - 1)); // last, until sorted again
 }
@@ -79,7 +151,7 @@ void NameList::sortByName()
     // Each name other than ASCII is folded once; an ASCII name is its own
     // sort text, folded unit by unit as keys are taken.
     NameList folded; // when any name is not ASCII: empty where the name is ASCII
-    if (!IsAscii(m_text)) {
+    if (!m_ascii) {
         for (qsizetype i = 0; i < size(); ++i) {
             const QStringView name = stored(i);
             folded.append(IsAscii(name) ? QStringView()
@@ -94,51 +166,44 @@ void NameList::sortByName()
     std::vector<KeyedName> keyed(static_cast<std::size_t>(size()));
     for (std::size_t i = 0; i < keyed.size(); ++i)
         keyed[i].index = quint32(i);
+    // Units that all names share tell none apart: the keys start after them.
+    // Found here, where the names are read in the order they lie in memory.
+    const QStringView model = keyed.empty() ? QStringView() : sortText(0);
+    qsizetype depth = model.size();
+    for (std::size_t i = 1; i < keyed.size() && depth > 0; ++i) {
+        const QStringView text = sortText(quint32(i));
+        qsizetype unit = 0;
+        while (unit < depth && SortUnit(text, unit) == SortUnit(model, unit))
+            ++unit;
+        depth = unit;
+    }
+    for (KeyedName& name : keyed)
+        name.setKey(sortText(name.index), depth);
+
     // Runs of names that share their first units, each sorted by the next
     // few: names with a long common beginning ("IMG_2024...") are told
     // apart a few runs down. A run is deeper than the one it came from by a
-    // key's units at least, so no more runs stack up than the longest name
-    // allows.
+    // key's units, so no more runs stack up than the longest name allows.
     struct Run
     {
-        std::size_t begin;
-        std::size_t end;
-        qsizetype depth;
+        Names first;
+        Names last;
+        qsizetype depth; // of the keys the run's names hold
     };
-    std::vector<Run> runs{{0, keyed.size(), 0}};
+    std::vector<Run> runs{{keyed.begin(), keyed.end(), depth}};
     while (!runs.empty()) {
         const Run run = runs.back();
         runs.pop_back();
-        if (run.end - run.begin < 2)
-            continue;
-        const auto first = keyed.begin() + std::ptrdiff_t(run.begin);
-        const auto last = keyed.begin() + std::ptrdiff_t(run.end);
-        qsizetype depth = run.depth;
-        if (run.begin == 0 && run.end == keyed.size()) {
-            // Units that all names share tell none apart: the keys start
-            // after them. Only here, where the names are read in the order
-            // they lie in memory.
-            const QStringView model = sortText(first->index);
-            depth = model.size();
-            for (auto name = first + 1; name != last && depth > 0; ++name) {
-                const QStringView text = sortText(name->index);
-                qsizetype i = 0;
-                while (i < depth && SortUnit(text, i) == SortUnit(model, i))
-                    ++i;
-                depth = i;
-            }
-        }
-        for (auto name = first; name != last; ++name)
-            name->setKey(sortText(name->index), depth);
-        std::sort(first, last, ByKey);
-        for (auto group = first; group != last;) {
-            const auto groupEnd = std::find_if_not(
-                group, last, [&](const KeyedName& name) { return name.sameKey(*group); });
+        SortByKey(run.first, run.last);
+        for (Names group = run.first; group != run.last;) {
+            const Names groupEnd = std::find_if_not(
+                group, run.last, [&](const KeyedName& name) { return name.sameKey(*group); });
             if (groupEnd - group > 1) {
                 if (group->goesOn()) {
-                    runs.push_back({std::size_t(group - keyed.begin()),
-                                    std::size_t(groupEnd - keyed.begin()),
-                                    depth + KeyedName::Units});
+                    const qsizetype deeper = run.depth + KeyedName::Units;
+                    for (Names name = group; name != groupEnd; ++name)
+                        name->setKey(sortText(name->index), deeper);
+                    runs.push_back({group, groupEnd, deeper});
                 } else {
                     // Equal but for case.
                     std::sort(group, groupEnd, [&](const KeyedName& a, const KeyedName& b) {

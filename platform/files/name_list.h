@@ -16,8 +16,11 @@ class NameList
 {
 public:
     void append(QStringView name);
-    // Appends a name read from the file system (platform/file_name).
-    void appendFileName(QByteArrayView bytes);
+    // Appends names read from the file system (platform/file_name): bytes
+    // holds them end to end, each ending where ends says. A folder's names
+    // are gathered so while it is read; when all are ASCII, as most are,
+    // they become text in one step.
+    void appendFileNames(QByteArrayView bytes, const std::vector<qsizetype>& ends);
 
     qsizetype size() const { return qsizetype(m_starts.size()) - 1; }
     bool isEmpty() const { return size() == 0; }
@@ -43,11 +46,12 @@ private:
         const auto at = std::size_t(i);
         return QStringView(m_text).sliced(m_starts[at], m_starts[at + 1] - m_starts[at]);
     }
-    void appended();
+    void ended(qsizetype end); // the name appended last ends at end
 
     QString m_text;                     // the names, end to end, as appended
     std::vector<qsizetype> m_starts{0}; // where each name begins; the last entry ends the text
     std::vector<quint32> m_order;       // once sorted: the kept index at each position
+    bool m_ascii = true;                // no name holds more than ASCII
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -89,8 +90,14 @@ bool FileListBox::reread(const QString& folder, const FilePattern& filter, bool 
     }
     if (keepSelection && entries == m_model->entries())
         return true; // the same pattern over the same reading: nothing to change
-    std::vector<quint32> rows =
-        entries->files.positionsWhere([&filter](QStringView name) { return filter.matches(name); });
+    std::vector<quint32> rows;
+    if (filter.matchesEveryName()) {
+        rows.resize(std::size_t(entries->files.size()));
+        std::iota(rows.begin(), rows.end(), quint32(0));
+    } else {
+        rows = entries->files.positionsWhere(
+            [&filter](QStringView name) { return filter.matches(name); });
+    }
     const QString selected = keepSelection ? list(listIndex()) : QString();
     {
         const QScopedValueRollback<bool> quiet(m_quiet, true);

@@ -1,5 +1,6 @@
 #include "modal_answerer.h"
 #include "platform/files/file_pattern.h"
+#include "platform/files/folder_reader.h"
 #include "platform/files/name_list.h"
 #include "platform/widgets/dir_list_box.h"
 #include "platform/widgets/drive_list_box.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -44,6 +46,8 @@ private slots:
 
     void wildcardsMatchIgnoringCase_data();
     void wildcardsMatchIgnoringCase();
+    void patternsForEveryNameAreKnown_data();
+    void patternsForEveryNameAreKnown();
     void patternsThatNameNoFileAreRefused_data();
     void patternsThatNameNoFileAreRefused();
     void systemFileSystemsAreNoDrives_data();
@@ -51,6 +55,8 @@ private slots:
 
     void listsOnlyVisibleRegularFilesByName();
     void listsBeyondSixteenBitPositions();
+    void readingAheadServesOnlyItsFolder_data();
+    void readingAheadServesOnlyItsFolder();
     void sortsByFoldedNameThenByCodeUnits_data();
     void sortsByFoldedNameThenByCodeUnits();
 
@@ -152,6 +158,31 @@ void FileSelectionTest::wildcardsMatchIgnoringCase()
     QCOMPARE(parsed->matches(name), matches);
 }
 
+void FileSelectionTest::patternsForEveryNameAreKnown_data()
+{
+    // A pattern known to match every name lists a folder without a look at
+    // the names; one that only looks so must not pass for it.
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("everyName");
+    QTest::newRow("star") << "*" << true;
+    QTest::newRow("all files") << "*.*" << true;
+    QTest::newRow("no extension or any") << "**." << true;
+    QTest::newRow("in the second part") << "*.jpg; *.*" << true;
+    QTest::newRow("an extension of one character") << "*.?" << false;
+    QTest::newRow("a dot first") << ".*" << false;
+    QTest::newRow("an x last") << "*.*x" << false;
+    QTest::newRow("extensions") << "*.jpg;*.gif" << false;
+}
+
+void FileSelectionTest::patternsForEveryNameAreKnown()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, everyName);
+    const std::optional<platform::FilePattern> parsed = platform::FilePattern::Parse(pattern);
+    QVERIFY(parsed);
+    QCOMPARE(parsed->matchesEveryName(), everyName);
+}
+
 void FileSelectionTest::patternsThatNameNoFileAreRefused_data()
 {
     QTest::addColumn<QString>("pattern");
@@ -226,6 +257,44 @@ void FileSelectionTest::listsBeyondSixteenBitPositions()
     QCOMPARE(files.list(32999), QStringLiteral("IMG_32999.jpg"));
 }
 
+void FileSelectionTest::readingAheadServesOnlyItsFolder_data()
+{
+    QTest::addColumn<QString>("ahead");     // the folder read ahead, in the test's folder
+    QTest::addColumn<QString>("read");      // the folder then asked for
+    QTest::addColumn<QStringList>("files"); // what is listed; none when it is not readable
+    const QStringList pictures{"a.jpg", "B.jpg"};
+    QTest::newRow("the same folder") << "pictures"
+                                     << "pictures" << pictures;
+    QTest::newRow("another folder") << "other"
+                                    << "pictures" << pictures;
+    QTest::newRow("a folder that is not there") << "gone"
+                                                << "gone" << QStringList();
+}
+
+void FileSelectionTest::readingAheadServesOnlyItsFolder()
+{
+    QFETCH(QString, ahead);
+    QFETCH(QString, read);
+    QFETCH(QStringList, files);
+    const QDir folder(m_viewer->folder());
+    QVERIFY(folder.mkdir("pictures") && folder.mkdir("other"));
+    testfiles::Touch(m_viewer->path("pictures"), {"B.jpg", "a.jpg"});
+    testfiles::Touch(m_viewer->path("other"), {"c.jpg"});
+
+    platform::FolderReader reader;
+    reader.readAhead(ahead);
+    const std::shared_ptr<const platform::FolderEntries> entries =
+        reader.read(platform::AbsoluteFolder(read));
+    QCOMPARE(entries->readable, !files.isEmpty());
+    QCOMPARE(entries->error.isEmpty(), entries->readable);
+    QStringList listed;
+    for (qsizetype i = 0; i < entries->files.size(); ++i)
+        listed.append(entries->files.at(i).toString());
+    QCOMPARE(listed, files);
+    // A reading ahead that nobody takes is stopped with its reader.
+    platform::FolderReader().readAhead(ahead);
+}
+
 void FileSelectionTest::sortsByFoldedNameThenByCodeUnits_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -236,17 +305,22 @@ void FileSelectionTest::sortsByFoldedNameThenByCodeUnits_data()
     const QString letters = QStringLiteral("aAbBZ_.1@[~Ää");
     const auto names = [&](const QString& beginning, int count) {
         QStringList list;
+        QSet<QString> seen;
         for (int i = 0; i < count; ++i) {
             QString name = beginning.left(int(random.bounded(beginning.size() + 1)));
             for (int length = int(random.bounded(12)); length > 0; --length)
                 name.append(letters[int(random.bounded(letters.size()))]);
-            if (!name.isEmpty() && !list.contains(name))
+            if (!name.isEmpty() && !seen.contains(name)) {
+                seen.insert(name);
                 list.append(name);
+            }
         }
         return list;
     };
     QTest::newRow("short names") << names(QString(), 400);
     QTest::newRow("one long beginning") << names(QStringLiteral("IMG_2024_0101_"), 400);
+    QTest::newRow("long enough to sort by key bytes")
+        << names(QStringLiteral("IMG_2024_0101_"), 10000);
     QTest::newRow("ASCII only") << QStringList{
         "IMG_000010.jpg",   "img_000002.JPG",   "IMG_000002.jpg", "b", "B", "a_", "a.", "A",
         "abcdefghijklmnop", "abcdefghijklmnoP", "abcdefghijklmno"};

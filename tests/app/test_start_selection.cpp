@@ -117,11 +117,15 @@ void StartSelectionTest::startsInThePathsFolderWithItsFile()
     if (absolute)
         path.prepend(QFile::encodeName(m_viewer->folder()) + '/');
 
+    // The start reads ahead the folder it then enters.
+    const QString readAhead =
+        platform::AbsoluteFolder(app::StartFolder(platform::FileNameFromBytes(path)));
     const QString startFile = app::EnterStartPath(platform::FileNameFromBytes(path));
     Form1& form = m_viewer->load();
     app::SelectStartFile(form, startFile);
 
     const QString expectedFolder = QDir::cleanPath(m_viewer->path(folder));
+    QCOMPARE(readAhead, expectedFolder);
     QCOMPARE(platform::AbsoluteFolder(QString()), expectedFolder);
     QCOMPARE(form.File1->path(), expectedFolder);
     QVERIFY(QTest::qWaitForWindowActive(&form));
