@@ -7,7 +7,7 @@
 #include "fuzz_support.h"
 #include "formats/colour/colour_profile.h"
 #include "formats/colour/embedded_profile.h"
-#include "formats/jpeg/cmyk_jpeg_handler.h"
+#include "formats/jpeg/jpeg_handler.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picture.fill(qRgb(60, 170, 90));
     platform::colour::AttachIccProfile(picture, embedded.isEmpty() ? bytes : embedded);
     platform::colour::ConvertToSrgb(picture);
-    platform::jpeg::CmykJpegHandler cmyk;
+    platform::jpeg::JpegHandler cmyk;
     fuzzsupport::ReadWithHandler(cmyk, bytes);
     return 0;
 }

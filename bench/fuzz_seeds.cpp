@@ -317,6 +317,22 @@ QList<QByteArray> RawSeeds()
             photofixtures::GreyTiff(grey, "NIKON CORPORATION")};
 }
 
+QList<QByteArray> JpegSeeds()
+{
+    using photofixtures::Jpeg;
+    const QImage picture = photofixtures::Marked({37, 21});
+    const QByteArray progressive = Jpeg(picture, {.progressive = true});
+    return {Jpeg(picture),
+            Jpeg(picture, {.lumaSampling = {2, 1}, .restartRows = 1}),
+            Jpeg(picture, {.lumaSampling = {1, 1}, .rgb = true}),
+            Jpeg(picture, {.grey = true}),
+            progressive,
+            Jpeg(picture, {.arithmetic = true}),
+            picturebytes::WithExifOrientation(Jpeg(picture), 6),
+            photofixtures::CmykJpeg(picture),
+            progressive.first(progressive.size() / 2)};
+}
+
 QList<QByteArray> ColourSeeds()
 {
     const QColorSpace proPhoto(QColorSpace::ProPhotoRgb);

@@ -31,6 +31,8 @@ QList<QByteArray> GifSeeds();
 // whose first frame lies inside its canvas, and a small frame on a large
 // canvas.
 QList<QByteArray> WebpSeeds();
+// JPEGs of every subsampling and coding, grey, turned, CMYK and cut off.
+QList<QByteArray> JpegSeeds();
 // PNGs of every colour type and depth Qt's writer makes.
 QList<QByteArray> PngSeeds();
 // Names with bytes that are and are not UTF-8.

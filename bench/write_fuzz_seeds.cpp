@@ -53,6 +53,7 @@ int main(int argc, char** argv)
                          WriteAll(root + "/fuzz_wmf", fuzzseeds::WmfSeeds()) &&
                          WriteAll(root + "/fuzz_gif", fuzzseeds::GifSeeds()) &&
                          WriteAll(root + "/fuzz_png", fuzzseeds::PngSeeds()) &&
+                         WriteAll(root + "/fuzz_jpeg", fuzzseeds::JpegSeeds()) &&
                          WriteAll(root + "/fuzz_file_name", fuzzseeds::FileNameSeeds()) &&
                          WriteAll(root + "/fuzz_mount_table", fuzzseeds::MountTableSeeds()) &&
                          WriteAll(root + "/fuzz_heif", fuzzseeds::HeifSeeds()) &&

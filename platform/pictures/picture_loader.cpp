@@ -3,7 +3,7 @@
 #include "formats/colour/colour_profile.h"
 #include "formats/colour/embedded_profile.h"
 #include "formats/gif/gif_handler.h"
-#include "formats/jpeg/cmyk_jpeg_handler.h"
+#include "formats/jpeg/jpeg_handler.h"
 #include "formats/raw/raw_handler.h"
 #include "formats/svg/svg_screen.h"
 #include "formats/webp/webp_handler.h"
@@ -23,7 +23,7 @@ Q_IMPORT_PLUGIN(PngPlugin)
 Q_IMPORT_PLUGIN(HeifPlugin)
 Q_IMPORT_PLUGIN(JxlPlugin)
 Q_IMPORT_PLUGIN(RawPlugin)
-Q_IMPORT_PLUGIN(CmykJpegPlugin)
+Q_IMPORT_PLUGIN(JpegPlugin)
 Q_IMPORT_PLUGIN(GifPlugin)
 Q_IMPORT_PLUGIN(WebpPlugin)
 
@@ -47,7 +47,8 @@ bool FitsAllocationLimit(QSize size)
 // The program's own readers of files that Qt's readers would take by their
 // name or first bytes and show wrongly: camera raw files begin like a TIFF
 // (Qt's reader would show the small preview they carry), Qt's JPEG
-// reader cannot apply the profile of a CMYK JPEG, and Qt's GIF reader
+// reader cannot apply the profile of a CMYK JPEG and decodes a photo with
+// libjpeg's slow entropy decoder most of the time, and Qt's GIF reader
 // composes a GIF's whole logical screen, however large, before a tile's
 // picture is shrunk from it; Qt's WebP reader likewise decodes the whole
 // canvas. Empty for other files.
@@ -59,8 +60,8 @@ QByteArray OwnFormatByContent(QFile& file)
         return "webpcanvas";
     if (raw::RawHandler::canRead(&file))
         return "raw";
-    if (jpeg::CmykJpegHandler::canRead(&file))
-        return "cmykjpeg";
+    if (jpeg::JpegHandler::canRead(&file))
+        return "ownjpeg";
     return {};
 }
 
@@ -204,7 +205,7 @@ LoadResult PictureReader::read(QSize decodeSize, Colours colours)
     }
     QImage image;
     const QByteArray format = m_reader.format(); // as named, or as the content told
-    if (m_buffers && (format == "jpeg" || format == "jpg") && !m_reader.scaledSize().isValid())
+    if (m_buffers && format == "ownjpeg" && !m_reader.scaledSize().isValid())
         image = m_buffers->image(m_reader.size(), m_reader.imageFormat());
     if (!m_reader.read(&image))
         return {{}, m_reader.errorString()};

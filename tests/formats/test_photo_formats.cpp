@@ -1,5 +1,5 @@
 // The photo formats read by the program's own plug-ins: HEIC, AVIF, JPEG XL,
-// camera raw and CMYK JPEG. Each at its own size and orientation, decoded smaller from
+// camera raw and JPEG. Each at its own size and orientation, decoded smaller from
 // what the file offers for that, and failing cleanly when damaged.
 
 #include "formats/piece_shrinker.h"
@@ -170,6 +170,9 @@ private slots:
     void heifGridShowsLibheifsPixels();
     void jxlPremultipliedAlphaKeepsItsColours();
     void limitedRangeGreyShowsFullRange();
+    void jpegShowsQtsPixels_data();
+    void jpegShowsQtsPixels();
+    void jpegFillsTheImageItIsGiven();
     void plainTiffIsNoRaw_data();
     void plainTiffIsNoRaw();
     void rawPreviewServesTiles();
@@ -454,6 +457,78 @@ void TestPhotoFormats::limitedRangeGreyShowsFullRange()
     QVERIFY2(result.ok(), qPrintable(result.error));
     QVERIFY(qGray(result.picture.image().pixel(4, 8)) <= 3);
     QVERIFY(qGray(result.picture.image().pixel(28, 8)) >= 252);
+}
+
+// The same libjpeg decodes as Qt's reader would, with the same settings:
+// every way of coding a JPEG shows exactly Qt's pixels, turned as the file
+// says. Decoded smaller, it stays close to the whole picture scaled down.
+void TestPhotoFormats::jpegShowsQtsPixels_data()
+{
+    using photofixtures::Jpeg;
+    QTest::addColumn<QByteArray>("bytes");
+    // Odd sizes leave blocks and groups of blocks part-filled at the edges.
+    const QImage picture = Gradient({67, 45});
+    QTest::newRow("4:2:0") << Jpeg(picture);
+    QTest::newRow("4:2:2") << Jpeg(picture, {.lumaSampling = {2, 1}});
+    QTest::newRow("4:4:4") << Jpeg(picture, {.lumaSampling = {1, 1}});
+    QTest::newRow("red, green and blue") << Jpeg(picture, {.lumaSampling = {1, 1}, .rgb = true});
+    QTest::newRow("grey") << Jpeg(picture, {.grey = true});
+    QTest::newRow("progressive") << Jpeg(picture, {.progressive = true});
+    QTest::newRow("arithmetic coding") << Jpeg(picture, {.arithmetic = true});
+    QTest::newRow("restart markers") << Jpeg(picture, {.restartRows = 1});
+    for (const int orientation : {2, 4, 5, 6, 7, 8})
+        QTest::addRow("exif orientation %d", orientation)
+            << picturebytes::WithExifOrientation(Jpeg(picture), orientation);
+    // What is missing is grey, as libjpeg fills it for both.
+    const QImage larger = Gradient({300, 200});
+    const QByteArray baseline = Jpeg(larger);
+    const QByteArray progressive = Jpeg(larger, {.progressive = true});
+    QTest::newRow("cut off") << baseline.first(baseline.size() / 2);
+    QTest::newRow("progressive, cut off") << progressive.first(progressive.size() / 2);
+}
+
+void TestPhotoFormats::jpegShowsQtsPixels()
+{
+    QFETCH(QByteArray, bytes);
+    const QString file = write("picture.jpg", bytes);
+    QImageReader qt(file, "jpeg");
+    qt.setAutoTransform(true);
+    const QImage expected = qt.read();
+    QVERIFY2(!expected.isNull(), qPrintable(qt.errorString()));
+    const LoadResult own = LoadPicture(file);
+    QVERIFY2(own.ok(), qPrintable(own.error));
+    QCOMPARE(own.picture.image(), expected);
+
+    const QSize small = expected.size() / 3;
+    const LoadResult smaller = PictureReader(file).read(small);
+    QVERIFY(smaller.ok());
+    const QImage scaled = expected.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage decoded = smaller.picture.image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(decoded.size(), small);
+    // Within a few levels on average: the noise of the picture's blue is
+    // averaged over other pixels by a reduced decode than by scaling.
+    qint64 difference = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            difference += qAbs(qRed(decoded.pixel(x, y)) - qRed(scaled.pixel(x, y))) +
+                          qAbs(qGreen(decoded.pixel(x, y)) - qGreen(scaled.pixel(x, y)));
+    QVERIFY2(difference <= 8 * 2 * qint64(small.width()) * small.height(),
+             qPrintable(QString::number(difference)));
+}
+
+// The slide show hands its decoder the memory of a picture it no longer
+// shows; all of it is written, none of the old picture stays.
+void TestPhotoFormats::jpegFillsTheImageItIsGiven()
+{
+    const QString file = write("given.jpg", photofixtures::Jpeg(Gradient({67, 45})));
+    QImage given(67, 45, QImage::Format_RGB32);
+    given.fill(Qt::magenta);
+    const uchar* const memory = given.constBits();
+    QImageReader reader(file, "ownjpeg");
+    QVERIFY(reader.read(&given));
+    QCOMPARE(given.constBits(), memory);
+    QCOMPARE(given, LoadPicture(file).picture.image());
 }
 
 // A plain TIFF from a camera maker's scanner or monochrome camera is shown

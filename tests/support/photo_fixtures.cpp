@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
+#include <functional>
 #include <jpeglib.h>
 #include <jxl/encode.h>
 #include <lcms2.h>
@@ -448,44 +449,88 @@ QByteArray CmykProfile(const QColorSpace& space)
                         });
 }
 
-QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc, bool progressive)
+namespace {
+
+// A JPEG by libjpeg of the picture's size: setup sets the coding after the
+// defaults, fill writes each row's samples.
+QByteArray Compressed(QSize size, int components, J_COLOR_SPACE space, const QByteArray& icc,
+                      const std::function<void(jpeg_compress_struct&)>& setup,
+                      const std::function<void(int y, JSAMPLE* row)>& fill)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(rgb.width());
-    info.image_height = JDIMENSION(rgb.height());
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info); // with Adobe's segment, which says the inks are inverted
-    jpeg_set_quality(&info, 95, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&info);
+    unsigned long bytes = 0;
+    jpeg_mem_dest(&info, &buffer, &bytes);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    setup(info);
     jpeg_start_compress(&info, TRUE);
     if (!icc.isEmpty())
         jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()),
                                unsigned(icc.size()));
-    std::vector<JSAMPLE> row(std::size_t(rgb.width()) * 4);
+    std::vector<JSAMPLE> row(std::size_t(size.width()) * std::size_t(components));
     while (info.next_scanline < info.image_height) {
-        const uchar* pixel = rgb.constScanLine(int(info.next_scanline));
-        for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
-            // No black ink; stored inverted, each value is the paper left.
-            std::copy(pixel, pixel + 3, row.begin() + std::ptrdiff_t(x) * 4);
-            row[std::size_t(x) * 4 + 3] = 255;
-        }
+        fill(int(info.next_scanline), row.data());
         JSAMPROW samples = row.data();
         jpeg_write_scanlines(&info, &samples, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    QByteArray encoded(reinterpret_cast<const char*>(buffer), qsizetype(bytes));
     std::free(buffer);
-    return bytes;
+    return encoded;
+}
+
+} // namespace
+
+QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc, bool progressive)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    // The defaults write Adobe's segment, which says the inks are inverted.
+    return Compressed(
+        rgb.size(), 4, JCS_CMYK, icc,
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 95, TRUE);
+            if (progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row) {
+            const uchar* pixel = rgb.constScanLine(y);
+            for (int x = 0; x < rgb.width(); ++x, pixel += 3) {
+                // No black ink; stored inverted, each value is the paper left.
+                std::copy(pixel, pixel + 3, row + std::ptrdiff_t(x) * 4);
+                row[std::ptrdiff_t(x) * 4 + 3] = 255;
+            }
+        });
+}
+
+QByteArray Jpeg(const QImage& picture, const JpegOptions& options)
+{
+    const QImage pixels = picture.convertToFormat(options.grey ? QImage::Format_Grayscale8
+                                                               : QImage::Format_RGB888);
+    const int components = options.grey ? 1 : 3;
+    return Compressed(
+        pixels.size(), components, options.grey ? JCS_GRAYSCALE : JCS_RGB, {},
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 90, TRUE);
+            if (options.rgb)
+                jpeg_set_colorspace(&info, JCS_RGB);
+            info.comp_info[0].h_samp_factor = options.lumaSampling.width();
+            info.comp_info[0].v_samp_factor = options.lumaSampling.height();
+            info.restart_in_rows = options.restartRows;
+            info.arith_code = options.arithmetic ? TRUE : FALSE;
+            if (options.progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row) {
+            std::copy_n(pixels.constScanLine(y), pixels.width() * components, row);
+        });
 }
 
 namespace {

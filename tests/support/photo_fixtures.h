@@ -65,6 +65,20 @@ QByteArray CmykProfile(const QColorSpace& space);
 // taken as ideal give the picture's colours. Progressive: in several scans.
 QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc = {}, bool progressive = false);
 
+// How Jpeg() codes a picture.
+struct JpegOptions
+{
+    QSize lumaSampling{2, 2}; // of the colour components': 2 x 2 is 4:2:0, 1 x 1 is 4:4:4
+    bool grey = false;
+    bool rgb = false; // stored as red, green and blue instead of luma and colour
+    bool progressive = false;
+    bool arithmetic = false;
+    int restartRows = 0; // rows of blocks between restart markers; none when 0
+};
+
+// The picture as a JPEG by libjpeg, at quality 90.
+QByteArray Jpeg(const QImage& picture, const JpegOptions& options = {});
+
 // The picture in a format ("jpg", "png", "tiff" or "webp") with the profile
 // embedded as that format embeds one, whatever the profile is.
 QByteArray WithProfile(const QImage& picture, const QString& format, const QByteArray& icc);
