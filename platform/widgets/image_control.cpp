@@ -31,6 +31,12 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent)
 void ImageControl::setPicture(const Picture& picture)
 {
     m_picture = picture;
+    // A picture without transparency covers every pixel of the control, its
+    // frame included, however it is drawn: the window need not paint its
+    // background beneath first, which for a screen-sized picture costs as
+    // much as drawing the picture.
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !picture.isNull() && !picture.image().hasAlphaChannel());
     m_halved.clear();
     m_scaled = QPixmap();
     if (!m_stretch)

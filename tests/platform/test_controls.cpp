@@ -50,6 +50,7 @@ private slots:
     void longTextIsShortenedWithAnEllipsis();
     void folderListReportsAnEntryItCannotOpen();
     void stretchedPictureShowsItsShownCopy();
+    void transparentPictureShowsTheWindowBeneath();
 };
 
 void TestControls::labelFitsItsTextHoweverItIsSet_data()
@@ -234,6 +235,33 @@ void TestControls::stretchedPictureShowsItsShownCopy()
     control->setPicture(picture);
     const QImage scaled = control->grab().toImage();
     QCOMPARE(scaled.pixelColor(scaled.rect().center()), QColor(Qt::red));
+}
+
+// A control showing an opaque picture leaves its area to itself; once it
+// shows a transparent one, the window's background shows through again.
+void TestControls::transparentPictureShowsTheWindowBeneath()
+{
+    QWidget window;
+    window.resize(200, 150);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto* control = new platform::ImageControl(&window);
+    control->setGeometry(20, 20, 100, 80);
+    control->setStretch(true);
+    QImage opaque(50, 40, QImage::Format_RGB32);
+    opaque.fill(Qt::blue);
+    control->setPicture(platform::Picture(opaque));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint inside = control->geometry().center();
+    QCOMPARE(window.grab().toImage().pixelColor(inside), QColor(Qt::blue));
+
+    QImage clear(50, 40, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    control->setPicture(platform::Picture(clear));
+    QTRY_COMPARE(window.grab().toImage().pixelColor(inside), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestControls)
