@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -101,6 +102,11 @@ void SortByKeyBytes(Names first, Names last)
         std::copy(from, from + count, first);
 }
 
+// Lists this long are sorted and sifted on two threads; a sort cuts them
+// where a sample of this many names says the middle is.
+constexpr std::size_t TwoThreadsFrom = 65536;
+constexpr std::size_t SampleSize = 1024;
+
 void SortByKey(Names first, Names last)
 {
     // Below this, std::sort is as fast and needs no second buffer.
@@ -177,8 +183,6 @@ void NameList::sortByName()
             ++unit;
         depth = unit;
     }
-    for (KeyedName& name : keyed)
-        name.setKey(sortText(name.index), depth);
 
     // Runs of names that share their first units, each sorted by the next
     // few: names with a long common beginning ("IMG_2024...") are told
@@ -190,29 +194,59 @@ void NameList::sortByName()
         Names last;
         qsizetype depth; // of the keys the run's names hold
     };
-    std::vector<Run> runs{{keyed.begin(), keyed.end(), depth}};
-    while (!runs.empty()) {
-        const Run run = runs.back();
-        runs.pop_back();
-        SortByKey(run.first, run.last);
-        for (Names group = run.first; group != run.last;) {
-            const Names groupEnd = std::find_if_not(
-                group, run.last, [&](const KeyedName& name) { return name.sameKey(*group); });
-            if (groupEnd - group > 1) {
-                if (group->goesOn()) {
-                    const qsizetype deeper = run.depth + KeyedName::Units;
-                    for (Names name = group; name != groupEnd; ++name)
-                        name->setKey(sortText(name->index), deeper);
-                    runs.push_back({group, groupEnd, deeper});
-                } else {
-                    // Equal but for case.
-                    std::sort(group, groupEnd, [&](const KeyedName& a, const KeyedName& b) {
-                        return stored(a.index) < stored(b.index);
-                    });
+    const auto setKeys = [&](Names first, Names last) {
+        for (Names name = first; name != last; ++name)
+            name->setKey(sortText(name->index), depth);
+    };
+    const auto sortRuns = [&](Names first, Names last) {
+        std::vector<Run> runs{{first, last, depth}};
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            SortByKey(run.first, run.last);
+            for (Names group = run.first; group != run.last;) {
+                const Names groupEnd = std::find_if_not(group, run.last, [&](const KeyedName& name) {
+                    return name.sameKey(*group);
+                });
+                if (groupEnd - group > 1) {
+                    if (group->goesOn()) {
+                        const qsizetype deeper = run.depth + KeyedName::Units;
+                        for (Names name = group; name != groupEnd; ++name)
+                            name->setKey(sortText(name->index), deeper);
+                        runs.push_back({group, groupEnd, deeper});
+                    } else {
+                        // Equal but for case.
+                        std::sort(group, groupEnd, [&](const KeyedName& a, const KeyedName& b) {
+                            return stored(a.index) < stored(b.index);
+                        });
+                    }
                 }
+                group = groupEnd;
             }
-            group = groupEnd;
         }
+    };
+    if (keyed.size() < TwoThreadsFrom) {
+        setKeys(keyed.begin(), keyed.end());
+        sortRuns(keyed.begin(), keyed.end());
+    } else {
+        // A large list takes its keys on two threads, is cut in two at the
+        // middle name of a sample, and each part is sorted on a thread of
+        // its own. Names of one key all fall into one part.
+        const Names half = keyed.begin() + std::ptrdiff_t(keyed.size() / 2);
+        {
+            const std::jthread second([&] { setKeys(half, keyed.end()); });
+            setKeys(keyed.begin(), half);
+        }
+        std::vector<KeyedName> sample;
+        for (std::size_t i = 0; i < keyed.size(); i += keyed.size() / SampleSize)
+            sample.push_back(keyed[i]);
+        const auto middleOfSample = sample.begin() + std::ptrdiff_t(sample.size() / 2);
+        std::nth_element(sample.begin(), middleOfSample, sample.end(), ByKey);
+        const Names middle = std::partition(keyed.begin(), keyed.end(), [&](const KeyedName& name) {
+            return ByKey(name, *middleOfSample);
+        });
+        const std::jthread second([&] { sortRuns(middle, keyed.end()); });
+        sortRuns(keyed.begin(), middle);
     }
 
     m_order.resize(keyed.size());
@@ -222,15 +256,20 @@ void NameList::sortByName()
 
 std::vector<quint32> NameList::positionsWhere(const std::function<bool(QStringView)>& wanted) const
 {
-    std::vector<bool> accepted(static_cast<std::size_t>(size()));
-    std::size_t count = 0;
-    for (qsizetype i = 0; i < size(); ++i) {
-        const bool accept = wanted(stored(i));
-        accepted[std::size_t(i)] = accept;
-        count += accept;
+    // Bytes, not bits, so that two threads may each mark their half.
+    std::vector<unsigned char> accepted(static_cast<std::size_t>(size()));
+    const auto mark = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i)
+            accepted[std::size_t(i)] = wanted(stored(i));
+    };
+    if (std::size_t(size()) < TwoThreadsFrom) {
+        mark(0, size());
+    } else {
+        const std::jthread second(mark, size() / 2, size());
+        mark(0, size() / 2);
     }
     std::vector<quint32> positions;
-    positions.reserve(count);
+    positions.reserve(std::size_t(std::count(accepted.begin(), accepted.end(), 1)));
     for (qsizetype position = 0; position < size(); ++position) {
         const std::size_t kept =
             m_order.empty() ? std::size_t(position) : m_order[std::size_t(position)];

@@ -37,7 +37,9 @@ public:
 
     // The positions, ascending, of the names that wanted accepts. The names
     // are visited in the order they are kept, one after the other, which in
-    // a large sorted list is much faster than in the list's order.
+    // a large sorted list is much faster than in the list's order; in a
+    // large list, half of them on a second thread, so wanted must be safe to
+    // call from two threads at once.
     std::vector<quint32> positionsWhere(const std::function<bool(QStringView)>& wanted) const;
 
 private:

@@ -29,6 +29,10 @@ public:
     int rowOf(QStringView name) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view asks for every row's index each time it lays the rows
+    // out: made directly, without the base class's checks through virtual
+    // calls.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     // The name with replacement characters where it is not text.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

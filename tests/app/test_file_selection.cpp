@@ -321,6 +321,8 @@ void FileSelectionTest::sortsByFoldedNameThenByCodeUnits_data()
     QTest::newRow("one long beginning") << names(QStringLiteral("IMG_2024_0101_"), 400);
     QTest::newRow("long enough to sort by key bytes")
         << names(QStringLiteral("IMG_2024_0101_"), 10000);
+    QTest::newRow("long enough to sort on two threads")
+        << names(QStringLiteral("IMG_2024_0101_"), 100000);
     QTest::newRow("ASCII only") << QStringList{
         "IMG_000010.jpg",   "img_000002.JPG",   "IMG_000002.jpg", "b", "B", "a_", "a.", "A",
         "abcdefghijklmnop", "abcdefghijklmnoP", "abcdefghijklmno"};
@@ -343,6 +345,14 @@ void FileSelectionTest::sortsByFoldedNameThenByCodeUnits()
     for (qsizetype i = 0; i < list.size(); ++i)
         sorted.append(list.at(i).toString());
     QCOMPARE(sorted, names);
+
+    // Sifted, the names keep that order.
+    const auto wanted = [](QStringView name) { return name.contains(u'a'); };
+    std::vector<quint32> expected;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (wanted(names[i]))
+            expected.push_back(quint32(i));
+    QVERIFY(list.positionsWhere(wanted) == expected);
 }
 
 void FileSelectionTest::chainFromFolderToLabels_data()
