@@ -22,6 +22,7 @@
 #include "platform/pictures/picture_loader.h"
 #include "platform/widgets/image_control.h"
 #include "platform/widgets/key_codes.h"
+#include "preview/decode_ahead.h"
 #include "preview/slide_show_engine.h"
 #include "program/program.h"
 
@@ -129,6 +130,9 @@ int fill(const QString& folder, int tiles, int steps)
                     peakMemoryMiB());
     }
     std::printf("\n");
+    // Pictures decoded ahead for ticks that never come are still on their
+    // way; ending now would pull the decoders' libraries away under them.
+    preview::DecodeAhead::waitForThreadsToEnd();
     return 0;
 }
 

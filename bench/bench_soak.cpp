@@ -10,6 +10,7 @@
 #include "bench_process.h"
 #include "picture_bytes.h"
 #include "platform/widgets/file_list_box.h"
+#include "preview/decode_ahead.h"
 #include "program/program.h"
 #include "test_pictures.h"
 #include "wmf_builder.h"
@@ -90,6 +91,9 @@ int run(const QString& folder, int tiles)
     }
     std::printf("%2d tiles: growth after warm-up (ticks %d to %d): %+ld MiB\n", tiles, kReportEvery,
                 kTicks, residentMiB() - warm);
+    // Ending with pictures still decoding ahead would pull the decoders'
+    // libraries away under them.
+    preview::DecodeAhead::waitForThreadsToEnd();
     return 0;
 }
 

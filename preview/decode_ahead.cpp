@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -254,6 +255,13 @@ void DecodeAhead::waitUntilIdle()
 int DecodeAhead::threadsRunning()
 {
     return decodeThreads;
+}
+
+void DecodeAhead::waitForThreadsToEnd()
+{
+    const QDeadlineTimer deadline(60000);
+    while (decodeThreads > 0 && !deadline.hasExpired())
+        QThread::msleep(5);
 }
 
 } // namespace preview

@@ -74,6 +74,9 @@ public:
     // not. While one runs, the process must not tear down the libraries it
     // decodes with: the program then ends without doing so.
     static int threadsRunning();
+    // Waits, at most a minute, until no decode thread runs: for tests and
+    // benchmarks, which end the ordinary way.
+    static void waitForThreadsToEnd();
 
 private:
     struct Job;

@@ -9,10 +9,12 @@
 #include <QImageReader>
 #include <QVariant>
 #include <QtEndian>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <jpeglib.h>
+#include <memory>
 #include <vector>
 
 namespace platform::jpeg {
@@ -267,7 +269,8 @@ bool JpegHandler::read(QImage* image)
     if (converter)
         pixels.setColorSpace(QColorSpace::SRgb);
     else
-        pixels.setColorSpace(profile.isEmpty() ? QColorSpace() : QColorSpace::fromIccProfile(profile));
+        pixels.setColorSpace(profile.isEmpty() ? QColorSpace()
+                                               : QColorSpace::fromIccProfile(profile));
     if (m_scaledSize.isValid() && decoded != m_scaledSize)
         *image = pixels.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     else if (!intoGiven)

@@ -205,9 +205,8 @@ void NameList::sortByName()
             runs.pop_back();
             SortByKey(run.first, run.last);
             for (Names group = run.first; group != run.last;) {
-                const Names groupEnd = std::find_if_not(group, run.last, [&](const KeyedName& name) {
-                    return name.sameKey(*group);
-                });
+                const Names groupEnd = std::find_if_not(
+                    group, run.last, [&](const KeyedName& name) { return name.sameKey(*group); });
                 if (groupEnd - group > 1) {
                     if (group->goesOn()) {
                         const qsizetype deeper = run.depth + KeyedName::Units;

@@ -35,8 +35,7 @@ void ImageControl::setPicture(const Picture& picture)
     // frame included, however it is drawn: the window need not paint its
     // background beneath first, which for a screen-sized picture costs as
     // much as drawing the picture.
-    setAttribute(Qt::WA_OpaquePaintEvent,
-                 !picture.isNull() && !picture.image().hasAlphaChannel());
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull() && !picture.image().hasAlphaChannel());
     m_halved.clear();
     m_scaled = QPixmap();
     if (!m_stretch)

@@ -512,8 +512,8 @@ QByteArray CmykJpeg(const QImage& picture, const QByteArray& icc, bool progressi
 
 QByteArray Jpeg(const QImage& picture, const JpegOptions& options)
 {
-    const QImage pixels = picture.convertToFormat(options.grey ? QImage::Format_Grayscale8
-                                                               : QImage::Format_RGB888);
+    const QImage pixels =
+        picture.convertToFormat(options.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
     const int components = options.grey ? 1 : 3;
     return Compressed(
         pixels.size(), components, options.grey ? JCS_GRAYSCALE : JCS_RGB, {},

@@ -4,13 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <QThread>
 #include <clocale>
 
 namespace {
@@ -39,9 +37,7 @@ ViewerFixture::~ViewerFixture()
     QDir::setCurrent(m_startFolder);
     // Decoders left at work by the program finish before the next test, or
     // the end of the test program pulls Qt's plug-ins away under them.
-    const QDeadlineTimer deadline(60000);
-    while (preview::DecodeAhead::threadsRunning() > 0 && !deadline.hasExpired())
-        QThread::msleep(5);
+    preview::DecodeAhead::waitForThreadsToEnd();
 }
 
 Program& ViewerFixture::program()
