@@ -94,7 +94,7 @@ struct Decompressor
 // marker, after which libjpeg fills what is missing with grey.
 struct DeviceSource
 {
-    static constexpr std::size_t PieceBytes = 256 * 1024;
+    static constexpr std::size_t PieceBytes = std::size_t(256) * 1024;
 
     jpeg_source_mgr base{};
     QIODevice* device = nullptr;

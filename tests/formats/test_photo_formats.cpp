@@ -513,8 +513,8 @@ void TestPhotoFormats::jpegShowsQtsPixels()
         for (int x = 0; x < small.width(); ++x)
             difference += qAbs(qRed(decoded.pixel(x, y)) - qRed(scaled.pixel(x, y))) +
                           qAbs(qGreen(decoded.pixel(x, y)) - qGreen(scaled.pixel(x, y)));
-    QVERIFY2(difference <= 8 * 2 * qint64(small.width()) * small.height(),
-             qPrintable(QString::number(difference)));
+    const qint64 values = qint64(small.width()) * small.height() * 2;
+    QVERIFY2(difference <= values * 8, qPrintable(QString::number(difference)));
 }
 
 // The slide show hands its decoder the memory of a picture it no longer
