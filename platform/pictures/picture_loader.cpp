@@ -45,7 +45,7 @@ bool FitsAllocationLimit(QSize size)
 }
 
 // The program's own readers of files that Qt's readers would take by their
-// name or first bytes and show wrongly: camera raw files begin like a TIFF
+// name or first bytes and show wrongly or slowly: camera raw files begin like a TIFF
 // (Qt's reader would show the small preview they carry), Qt's JPEG
 // reader cannot apply the profile of a CMYK JPEG and decodes a photo with
 // libjpeg's slow entropy decoder most of the time, and Qt's GIF reader
