@@ -31,15 +31,12 @@ struct Decoded
 
 // A single tile holds the whole picture and shows it scaled to its cell: the
 // scaled copy is made beside the decoding, not when the tile is painted.
-void AddShownCopy(platform::Picture& picture, const DecodeTarget& target)
+QSize ShownPixels(QSize ownPixels, const DecodeTarget& target)
 {
     if (target.tileCount > 1)
-        return;
-    const ShownSize shown = FitIntoCell(picture.ownSize(), target);
-    const QSize pixels = target.scale.devicePixelsFor({shown.width, shown.height});
-    if (shown.stretch && pixels != picture.image().size())
-        picture.setShownCopy(
-            picture.image().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        return {};
+    const ShownSize shown = FitIntoCell(ownPixels, target);
+    return shown.stretch ? target.scale.devicePixelsFor({shown.width, shown.height}) : QSize();
 }
 
 Decoded Read(const QString& fileName, const DecodeTarget& target,
@@ -49,9 +46,9 @@ Decoded Read(const QString& fileName, const DecodeTarget& target,
     reader.setPixelBuffers(&buffers);
     const QSize ownSize = reader.ownSize();
     Decoded decoded;
+    if (ownSize.isValid())
+        reader.setShownSize(ShownPixels(ownSize, target));
     decoded.loaded = reader.read(ownSize.isValid() ? DecodeSize(ownSize, target) : QSize());
-    if (decoded.loaded.ok())
-        AddShownCopy(decoded.loaded.picture, target);
     decoded.opened = reader.opened();
     decoded.status = reader.fileStatus();
     return decoded;

@@ -1,5 +1,6 @@
 #include "formats/jpeg/jpeg_handler.h"
 
+#include "formats/area_shrinker.h"
 #include "formats/codec_input.h"
 #include "formats/colour/colour_profile.h"
 #include "formats/jpeg/jpeg_segments.h"
@@ -197,6 +198,7 @@ void JpegHandler::readFrame() const
 
 bool JpegHandler::read(QImage* image)
 {
+    m_shownCopy = QImage();
     if (device() == nullptr)
         return false;
     // Everything that owns memory lives before the jump point: a jump back
@@ -204,7 +206,10 @@ bool JpegHandler::read(QImage* image)
     Decompressor jpeg;
     DeviceSource source(device());
     QByteArray profile;
-    QImage result;
+    QImage result; // the picture, unless decoded into the image given
+    QImage strip;  // rows on their way to the shrinker, when only a smaller picture is kept
+    QImage shrunk;
+    std::optional<codec::AreaShrinker> shrinker;
     std::vector<JSAMPLE> inks;
     std::unique_ptr<colour::CmykConverter> converter;
     if (setjmp(jpeg.errors.jump))
@@ -237,41 +242,71 @@ bool JpegHandler::read(QImage* image)
     jpeg_start_decompress(&jpeg.info);
     const QSize decoded(int(jpeg.info.output_width), int(jpeg.info.output_height));
     const QImage::Format format = FormatFor(components);
-    const bool intoGiven = image->size() == decoded && image->format() == format;
-    if (!intoGiven) {
+    const bool shrinkable = codec::AreaShrinker::CanShrink(format);
+    const bool scaling = m_scaledSize.isValid() && decoded != m_scaledSize;
+    if (scaling && smaller && shrinkable) {
+        // Only the smaller picture is kept; the decoded rows pass through.
+        strip = QImage(decoded.width(), MaxRowsACall, format);
+        shrunk = QImage(m_scaledSize, format);
+        if (strip.isNull() || shrunk.isNull())
+            return false;
+        shrinker.emplace(decoded, shrunk);
+    }
+    const bool intoGiven = strip.isNull() && image->size() == decoded && image->format() == format;
+    if (strip.isNull() && !intoGiven) {
         result = QImage(decoded, format);
         if (result.isNull())
             return false;
     }
-    QImage& pixels = intoGiven ? *image : result;
-    if (converter) {
+    QImage& pixels = !strip.isNull() ? strip : intoGiven ? *image : result;
+    const bool shown = !smaller && shrinkable && !m_shownSize.isEmpty() &&
+                       m_shownSize.width() <= decoded.width() &&
+                       m_shownSize.height() <= decoded.height() && m_shownSize != decoded;
+    if (shown) {
+        m_shownCopy = QImage(m_shownSize, format);
+        if (m_shownCopy.isNull())
+            return false;
+        shrinker.emplace(decoded, m_shownCopy);
+    }
+    if (converter)
         inks.resize(std::size_t(decoded.width()) * 4);
-        while (jpeg.info.output_scanline < jpeg.info.output_height) {
+    // Rows shrink right after they are decoded, while they are in the cache.
+    while (jpeg.info.output_scanline < jpeg.info.output_height) {
+        const int line = int(jpeg.info.output_scanline);
+        const int top = strip.isNull() ? line : 0;
+        int count = 0;
+        if (converter) {
             JSAMPROW samples = inks.data();
-            const int line = int(jpeg.info.output_scanline);
             if (jpeg_read_scanlines(&jpeg.info, &samples, 1) != 1)
                 return false;
-            converter->convert(inks.data(), reinterpret_cast<QRgb*>(pixels.scanLine(line)),
+            converter->convert(inks.data(), reinterpret_cast<QRgb*>(pixels.scanLine(top)),
                                decoded.width());
-        }
-    } else {
-        while (jpeg.info.output_scanline < jpeg.info.output_height) {
-            const int line = int(jpeg.info.output_scanline);
-            const int count = std::min(MaxRowsACall, decoded.height() - line);
+            count = 1;
+        } else {
             JSAMPROW rows[MaxRowsACall];
-            for (int i = 0; i < count; ++i)
-                rows[i] = pixels.scanLine(line + i);
-            if (jpeg_read_scanlines(&jpeg.info, rows, JDIMENSION(count)) == 0)
+            const int wanted = std::min(MaxRowsACall, decoded.height() - line);
+            for (int i = 0; i < wanted; ++i)
+                rows[i] = pixels.scanLine(top + i);
+            count = int(jpeg_read_scanlines(&jpeg.info, rows, JDIMENSION(wanted)));
+            if (count == 0)
                 return false;
         }
+        if (shrinker)
+            shrinker->addRows(pixels.constScanLine(top), pixels.bytesPerLine(), count);
     }
     jpeg_finish_decompress(&jpeg.info);
-    if (converter)
-        pixels.setColorSpace(QColorSpace::SRgb);
-    else
-        pixels.setColorSpace(profile.isEmpty() ? QColorSpace()
-                                               : QColorSpace::fromIccProfile(profile));
-    if (m_scaledSize.isValid() && decoded != m_scaledSize)
+    const QColorSpace space = converter           ? QColorSpace(QColorSpace::SRgb)
+                              : profile.isEmpty() ? QColorSpace()
+                                                  : QColorSpace::fromIccProfile(profile);
+    if (!shrunk.isNull()) {
+        shrunk.setColorSpace(space);
+        *image = std::move(shrunk);
+        return true;
+    }
+    pixels.setColorSpace(space);
+    if (!m_shownCopy.isNull())
+        m_shownCopy.setColorSpace(space);
+    if (scaling) // grey, or larger than the picture
         *image = pixels.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     else if (!intoGiven)
         *image = std::move(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QImageIOHandler>
 #include <optional>
 
@@ -11,9 +12,9 @@ namespace platform::jpeg {
 // are decoded straight to four bytes a pixel, grey ones to one. Pictures of
 // four components (CMYK or YCCK, as printing programs save them) go through
 // the file's own CMYK profile with Little CMS, which Qt's reader cannot
-// apply. Decoded straight at a reduced scale when a smaller size is asked
-// for; the file's orientation is reported for the reader to apply, as Qt's
-// reader does.
+// apply. A smaller size asked for is decoded at the nearest reduced scale
+// above it, whose rows are shrunk by area as they come; the file's
+// orientation is reported for the reader to apply, as Qt's reader does.
 class JpegHandler : public QImageIOHandler
 {
 public:
@@ -21,6 +22,11 @@ public:
     // Decodes into the image it is given when that has the picture's size
     // and format: every pixel is written.
     bool read(QImage* image) override;
+    // Decoding a colour picture at its own size, read() also shrinks it to
+    // this size (as stored, before any turning) for showing, a few rows at a
+    // time while they are still in the cache: shownCopy(), null when not made.
+    void setShownSize(QSize size) { m_shownSize = size; }
+    const QImage& shownCopy() const { return m_shownCopy; }
     QVariant option(ImageOption option) const override;
     void setOption(ImageOption option, const QVariant& value) override;
     bool supportsOption(ImageOption option) const override;
@@ -37,6 +43,8 @@ private:
     mutable int m_components = 0;
     mutable std::optional<int> m_transformation; // a QImageIOHandler::Transformations
     QSize m_scaledSize;
+    QSize m_shownSize;
+    QImage m_shownCopy;
 };
 
 } // namespace platform::jpeg

@@ -2,12 +2,14 @@
 // camera raw and JPEG. Each at its own size and orientation, decoded smaller from
 // what the file offers for that, and failing cleanly when damaged.
 
+#include "formats/area_shrinker.h"
 #include "formats/piece_shrinker.h"
 #include "heif_boxes.h"
 #include "photo_fixtures.h"
 #include "picture_bytes.h"
 #include "platform/pictures/picture_loader.h"
 #include "test_files.h"
+#include "test_pictures.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -173,6 +175,8 @@ private slots:
     void jpegShowsQtsPixels_data();
     void jpegShowsQtsPixels();
     void jpegFillsTheImageItIsGiven();
+    void areaShrinkerAverages_data();
+    void areaShrinkerAverages();
     void plainTiffIsNoRaw_data();
     void plainTiffIsNoRaw();
     void rawPreviewServesTiles();
@@ -499,6 +503,21 @@ void TestPhotoFormats::jpegShowsQtsPixels()
     QVERIFY2(own.ok(), qPrintable(own.error));
     QCOMPARE(own.picture.image(), expected);
 
+    // The copy for showing, shrunk from the rows as they are decoded and
+    // turned as the picture is, is the picture shrunk.
+    const QSize shownSize = expected.size() * 2 / 3;
+    PictureReader forShowing(file);
+    forShowing.setShownSize(shownSize);
+    const LoadResult shown = forShowing.read();
+    QCOMPARE(shown.picture.image(), expected);
+    const QImage reference =
+        platform::codec::AreaShrinker::CanShrink(expected.format())
+            ? platform::codec::AreaShrunk(expected, shownSize)
+            : expected.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(shown.picture.shownCopy().size(), shownSize);
+    QCOMPARE(shown.picture.shownCopy().format(), reference.format());
+    QVERIFY(testpictures::LargestDifference(shown.picture.shownCopy(), reference) <= 1);
+
     const QSize small = expected.size() / 3;
     const LoadResult smaller = PictureReader(file).read(small);
     QVERIFY(smaller.ok());
@@ -529,6 +548,69 @@ void TestPhotoFormats::jpegFillsTheImageItIsGiven()
     QVERIFY(reader.read(&given));
     QCOMPARE(given.constBits(), memory);
     QCOMPARE(given, LoadPicture(file).picture.image());
+}
+
+void TestPhotoFormats::areaShrinkerAverages_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("target");
+    QTest::newRow("a third") << QSize(300, 120) << QSize(100, 40);
+    QTest::newRow("uneven, odd width") << QSize(257, 131) << QSize(71, 53);
+    QTest::newRow("a little smaller") << QSize(103, 61) << QSize(100, 60);
+    QTest::newRow("own size") << QSize(31, 17) << QSize(31, 17);
+    QTest::newRow("one pixel") << QSize(97, 61) << QSize(1, 1);
+    QTest::newRow("a column") << QSize(1, 200) << QSize(1, 7);
+    QTest::newRow("far smaller") << QSize(2000, 90) << QSize(9, 2);
+}
+
+// Each pixel is the average of the area it covers, whatever the ratio:
+// within a level of the exact average, worked out here in doubles over
+// noise, where rounding errors show most.
+void TestPhotoFormats::areaShrinkerAverages()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, target);
+    QImage noise(source, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(7);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const int alpha = int(random.bounded(256));
+            noise.setPixel(x, y,
+                           qRgba(int(random.bounded(alpha + 1)), int(random.bounded(alpha + 1)),
+                                 int(random.bounded(alpha + 1)), alpha));
+        }
+    const QImage shrunk = platform::codec::AreaShrunk(noise, target);
+    QCOMPARE(shrunk.size(), target);
+    QCOMPARE(shrunk.format(), noise.format());
+    // Target pixel (x, y) covers source [x * sw / tw, (x + 1) * sw / tw) across, likewise down.
+    const auto overlap = [](int sourcePixel, int targetPixel, int sourceLength, int targetLength) {
+        const double step = double(sourceLength) / targetLength;
+        return std::max(0.0, std::min(sourcePixel + 1.0, (targetPixel + 1) * step) -
+                                 std::max(double(sourcePixel), targetPixel * step));
+    };
+    int worst = 0;
+    for (int ty = 0; ty < target.height(); ++ty)
+        for (int tx = 0; tx < target.width(); ++tx) {
+            double sums[4] = {};
+            double area = 0;
+            for (int sy = 0; sy < source.height(); ++sy) {
+                const double down = overlap(sy, ty, source.height(), target.height());
+                for (int sx = 0; down > 0 && sx < source.width(); ++sx) {
+                    const double part = down * overlap(sx, tx, source.width(), target.width());
+                    const QRgb pixel = noise.pixel(sx, sy);
+                    const int channels[4] = {qRed(pixel), qGreen(pixel), qBlue(pixel),
+                                             qAlpha(pixel)};
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] += part * channels[c];
+                    area += part;
+                }
+            }
+            const QRgb pixel = shrunk.pixel(tx, ty);
+            const int channels[4] = {qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel)};
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, int(std::lround(std::abs(channels[c] - sums[c] / area))));
+        }
+    QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
 }
 
 // A plain TIFF from a camera maker's scanner or monochrome camera is shown
