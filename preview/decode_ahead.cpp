@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -18,6 +19,8 @@
 namespace preview {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Decode threads of every DecodeAhead of the process.
 std::atomic<int> decodeThreads{0};
@@ -86,31 +89,12 @@ QSize DecodeSize(QSize ownPixels, const DecodeTarget& target)
 // DecodeAhead is gone finds them.
 struct DecodeAhead::Workers
 {
-    explicit Workers(int cores) : free(std::clamp(cores, 1, MaxCores)) {}
+    explicit Workers(int cores) : cores(std::clamp(cores, 1, MaxCores)), free(this->cores) {}
 
-    // Runs work on a thread of its own once a core is free; the thread is
-    // never joined, and keeps the workers alive while it runs.
-    static void Start(const std::shared_ptr<Workers>& workers, std::function<void()> work)
-    {
-        {
-            const std::lock_guard lock(workers->mutex);
-            ++workers->running;
-        }
-        ++decodeThreads;
-        std::thread([shared = workers, work = std::move(work)]() mutable {
-            shared->free.acquire();
-            work();
-            work = nullptr;
-            shared->free.release();
-            {
-                const std::lock_guard lock(shared->mutex);
-                if (--shared->running == 0)
-                    shared->idle.notify_all();
-            }
-            shared.reset(); // the last use of the heap; then the thread counts as ended
-            --decodeThreads;
-        }).detach();
-    }
+    // Runs the job on a thread of its own once it is its turn and a core is
+    // free; the thread is never joined, and keeps the workers alive while it
+    // runs.
+    static void Start(const std::shared_ptr<Workers>& workers, std::shared_ptr<Job> job);
 
     void waitUntilIdle()
     {
@@ -118,27 +102,79 @@ struct DecodeAhead::Workers
         idle.wait(lock, [this] { return running == 0; });
     }
 
+    // A single tile's pictures decoded ahead start a decode's share of the
+    // cores apart (half a decode on two), so that they arrive evenly: two
+    // started together arrive together, and a held Page Down would show
+    // every second picture only for a moment. Claims the start when it is
+    // time, else says when it will be.
+    bool claimTurn(Clock::time_point* turn)
+    {
+        const std::lock_guard lock(mutex);
+        const Clock::time_point now = Clock::now();
+        *turn = lastStart + lastDecode / cores;
+        if (now < *turn)
+            return false;
+        lastStart = now;
+        return true;
+    }
+    void startsNow()
+    {
+        const std::lock_guard lock(mutex);
+        lastStart = Clock::now();
+    }
+    // Smoothed over the last few decodes: one slowed by the window's work
+    // does not upset the rhythm.
+    void decodeTook(Clock::duration time)
+    {
+        const std::lock_guard lock(mutex);
+        lastDecode = lastDecode.count() == 0 ? time : (lastDecode * 3 + time) / 4;
+    }
+
     static constexpr int MaxCores = 64;
+    const int cores;
     // At most one block waits.
     const platform::PixelBuffers buffers{1};
     std::counting_semaphore<MaxCores> free;
     std::mutex mutex;
     std::condition_variable idle;
     int running = 0;
+    Clock::time_point lastStart;
+    Clock::duration lastDecode{0};
 };
 
 struct DecodeAhead::Job
 {
-    Job(const QString& name, const DecodeTarget& forTarget, std::shared_ptr<Workers> workers)
-        : fileName(name), target(forTarget), workers(std::move(workers))
+    Job(const QString& name, const DecodeTarget& forTarget, bool decodedAhead,
+        std::shared_ptr<Workers> workers)
+        : fileName(name), target(forTarget), ahead(decodedAhead), workers(std::move(workers))
     {
+    }
+
+    // A single tile's picture decoded ahead waits for its turn, unless it is
+    // wanted now.
+    void waitForTurn()
+    {
+        if (target.tileCount > 1)
+            return;
+        Clock::time_point turn;
+        while (ahead && !dropped && !workers->claimTurn(&turn)) {
+            std::unique_lock lock(mutex);
+            if (wanted.wait_until(lock, turn, [this] { return isWanted; }))
+                break;
+        }
+        if (!dropped)
+            workers->startsNow();
     }
 
     void run()
     {
         Decoded result;
-        if (!dropped)
+        if (!dropped) {
+            const Clock::time_point start = Clock::now();
             result = Read(fileName, target, workers->buffers);
+            if (target.tileCount == 1)
+                workers->decodeTook(Clock::now() - start);
+        }
         const std::lock_guard lock(mutex);
         decoded = std::move(result);
         done = true;
@@ -153,7 +189,9 @@ struct DecodeAhead::Job
         {
             const std::lock_guard lock(mutex);
             wake = [dispatcher] { dispatcher->wakeUp(); };
+            isWanted = true;
         }
+        wanted.notify_one();
         for (;;) {
             {
                 const std::lock_guard lock(mutex);
@@ -168,13 +206,39 @@ struct DecodeAhead::Job
 
     const QString fileName;
     const DecodeTarget target;
+    const bool ahead; // else the user-interface thread waits for it
     const std::shared_ptr<Workers> workers;
     std::atomic<bool> dropped = false; // nobody wants it any more
     std::mutex mutex;
+    std::condition_variable wanted;
+    bool isWanted = false;
     std::function<void()> wake; // while the user-interface thread waits for it
     bool done = false;
     Decoded decoded;
 };
+
+void DecodeAhead::Workers::Start(const std::shared_ptr<Workers>& workers, std::shared_ptr<Job> job)
+{
+    {
+        const std::lock_guard lock(workers->mutex);
+        ++workers->running;
+    }
+    ++decodeThreads;
+    std::thread([shared = workers, job = std::move(job)]() mutable {
+        job->waitForTurn();
+        shared->free.acquire();
+        job->run();
+        job.reset();
+        shared->free.release();
+        {
+            const std::lock_guard lock(shared->mutex);
+            if (--shared->running == 0)
+                shared->idle.notify_all();
+        }
+        shared.reset(); // the last use of the heap; then the thread counts as ended
+        --decodeThreads;
+    }).detach();
+}
 
 DecodeAhead::DecodeAhead() : m_workers(std::make_shared<Workers>(QThread::idealThreadCount())) {}
 
@@ -203,9 +267,9 @@ void DecodeAhead::prefetch(const QStringList& fileNames, const DecodeTarget& tar
             break;
         if (m_jobs.contains(fileName))
             continue;
-        const auto job = std::make_shared<Job>(fileName, target, m_workers);
+        const auto job = std::make_shared<Job>(fileName, target, true, m_workers);
         m_jobs.insert(fileName, job);
-        Workers::Start(m_workers, [job] { job->run(); });
+        Workers::Start(m_workers, job);
     }
 }
 
@@ -223,9 +287,9 @@ std::optional<platform::LoadResult> DecodeAhead::load(const QString& fileName,
         job->dropped = true;
     }
     // Read afresh, on a worker too.
-    job = std::make_shared<Job>(fileName, target, m_workers);
+    job = std::make_shared<Job>(fileName, target, false, m_workers);
     m_jobs.insert(fileName, job);
-    Workers::Start(m_workers, [job] { job->run(); });
+    Workers::Start(m_workers, job);
     if (!job->waitWithEventsRunning())
         return std::nullopt;
     m_jobs.remove(fileName);

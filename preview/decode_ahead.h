@@ -41,6 +41,8 @@ QSize DecodeSize(QSize ownPixels, const DecodeTarget& target);
 // only for the same file, unchanged on disk, and the same target; everything
 // else is read afresh, so a picture shows exactly as a plain load would show
 // it, failures included. Workers only read files; they never touch a widget.
+// A single tile's pictures decoded ahead start evenly apart over the cores,
+// so that stepping through them back to back shows each for as long.
 //
 // The user-interface thread never decodes and never blocks on a worker: it
 // waits for a picture with its events running, and a worker busy in a
