@@ -1,8 +1,8 @@
 #include "formats/png/png_handler.h"
 
+#include "formats/area_shrinker.h"
 #include "formats/colour/colour_profile.h"
 #include "formats/png/png_decoder.h"
-#include "formats/png/row_downscaler.h"
 
 #include <QIODevice>
 #include <QImageReader>
@@ -74,23 +74,32 @@ bool PngHandler::readWhole(QImage& image)
     return allocateImage(png.size(), format, &image) && png.readImage(image);
 }
 
+// Colours are averaged premultiplied, so that transparent pixels lend no
+// colour to their neighbours.
 bool PngHandler::readSmaller(QImage& image)
 {
     PngDecoder& png = decoder();
+    const bool alpha = png.hasAlpha();
     const QImage::Format format =
-        png.hasAlpha() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (!allocateImage(m_scaledSize, format, &image))
         return false;
-    RowDownscaler downscaler(png.size(), image);
+    codec::AreaShrinker shrinker(png.size(), image);
     if (!png.isInterlaced()) {
         std::vector<QRgb> row(std::size_t(png.size().width()));
-        return png.readRows(row.data(), [&] { downscaler.addRow(row.data()); });
+        return png.readRows(row.data(), [&] {
+            if (alpha)
+                for (QRgb& pixel : row)
+                    pixel = qPremultiply(pixel);
+            shrinker.addRows(reinterpret_cast<const uchar*>(row.data()), 0, 1);
+        });
     }
     QImage whole;
     if (!readWhole(whole))
         return false;
-    for (int y = 0; y < whole.height(); ++y)
-        downscaler.addRow(reinterpret_cast<const QRgb*>(whole.constScanLine(y)));
+    if (alpha)
+        whole.convertTo(QImage::Format_ARGB32_Premultiplied);
+    shrinker.addRows(whole.constBits(), whole.bytesPerLine(), whole.height());
     return true;
 }
 
