@@ -32,19 +32,23 @@ Lanes MulHigh(Lanes a, Lanes b)
 #endif
 }
 
-// Each byte as 256ths, its own value in the high byte of a lane (little-endian lanes).
+// Each of the first or last eight bytes as 256ths: the byte as the high
+// byte of a lane whose low byte is zero, wherever the machine keeps that.
+constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+
 Lanes Low256ths(SixteenBytes bytes)
 {
     const SixteenBytes zero{};
-    return Lanes(__builtin_shufflevector(zero, bytes, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
-                                         6, 22, 7, 23));
+    return Lanes(__builtin_shufflevector(LittleEndian ? zero : bytes, LittleEndian ? bytes : zero,
+                                         0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
 }
 
 Lanes High256ths(SixteenBytes bytes)
 {
     const SixteenBytes zero{};
-    return Lanes(__builtin_shufflevector(zero, bytes, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13,
-                                         29, 14, 30, 15, 31));
+    return Lanes(__builtin_shufflevector(LittleEndian ? zero : bytes, LittleEndian ? bytes : zero,
+                                         8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15,
+                                         31));
 }
 
 template <typename Vector> Vector Load(const void* from)
