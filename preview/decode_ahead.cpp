@@ -102,8 +102,8 @@ struct DecodeAhead::Workers
         idle.wait(lock, [this] { return running == 0; });
     }
 
-    // A single tile's pictures decoded ahead start a decode's share of the
-    // cores apart (half a decode on two), so that they arrive evenly: two
+    // A single tile's pictures decoded ahead start evenly apart, half a
+    // decode when two decode at once, so that they arrive evenly: two
     // started together arrive together, and a held Page Down would show
     // every second picture only for a moment. Claims the start when it is
     // time, else says when it will be.
@@ -111,7 +111,7 @@ struct DecodeAhead::Workers
     {
         const std::lock_guard lock(mutex);
         const Clock::time_point now = Clock::now();
-        *turn = lastStart + lastDecode / cores;
+        *turn = lastStart + lastDecode / std::min(cores, maxAhead(DecodeTarget()));
         if (now < *turn)
             return false;
         lastStart = now;
