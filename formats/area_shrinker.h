@@ -12,8 +12,10 @@ namespace platform::codec {
 // pixel is the average of the source area it covers, partly covered pixels
 // weighted by the part they cover. Only two rows of sums are held, so a
 // decoder's rows can be shrunk while they are still in the cache. Works in
-// 16-bit fixed point, eight channels at a time, within a level of the exact
-// average.
+// 16-bit fixed point, eight channels at a time: within a level of the exact
+// average where a target pixel covers up to about 160 source pixels across
+// and down; each product is cut short, so beyond that the averages come out
+// lower, by up to a level for every further 256 source pixels.
 class AreaShrinker
 {
 public:

@@ -561,6 +561,9 @@ void TestPhotoFormats::areaShrinkerAverages_data()
     QTest::newRow("one pixel") << QSize(97, 61) << QSize(1, 1);
     QTest::newRow("a column") << QSize(1, 200) << QSize(1, 7);
     QTest::newRow("far smaller") << QSize(2000, 90) << QSize(9, 2);
+    QTest::newRow("a row of a hundredth") << QSize(16000, 1) << QSize(100, 1);
+    QTest::newRow("a column of a hundredth") << QSize(1, 16000) << QSize(1, 100);
+    QTest::newRow("a hundred and twenty times smaller") << QSize(2400, 480) << QSize(20, 4);
 }
 
 // Each pixel is the average of the area it covers, whatever the ratio:
