@@ -566,9 +566,9 @@ void TestPhotoFormats::areaShrinkerAverages_data()
     QTest::newRow("a hundred and twenty times smaller") << QSize(2400, 480) << QSize(20, 4);
 }
 
-// Each pixel is the average of the area it covers, whatever the ratio:
-// within a level of the exact average, worked out here in doubles over
-// noise, where rounding errors show most.
+// Each pixel is the average of the area it covers, up to far smaller sizes:
+// within a level (rounded) of the exact average, worked out here in doubles
+// over noise, where rounding errors show most.
 void TestPhotoFormats::areaShrinkerAverages()
 {
     QFETCH(QSize, source);
