@@ -1,7 +1,8 @@
 // Fuzz target of the JPEG reader: the header, then the picture at its own
 // size (decoded small when the picture is large), straight at a small size
-// of another shape, with a small copy for showing made beside it, and into
-// memory of the picture's size that it is given.
+// of another shape (from a reduced scale, or from the whole picture's rows
+// when that size is above half of it), and into memory of the picture's size
+// that it is given.
 
 #include "formats/jpeg/jpeg_handler.h"
 #include "fuzz_seeds.h"
@@ -23,9 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::jpeg::JpegHandler smaller;
     smaller.setOption(QImageIOHandler::ScaledSize, QSize(37, 23));
     fuzzsupport::ReadWithHandler(smaller, bytes);
-    platform::jpeg::JpegHandler withCopy;
-    withCopy.setShownSize(QSize(37, 23));
-    fuzzsupport::ReadWithHandler(withCopy, bytes);
 
     QBuffer file;
     file.setData(bytes);

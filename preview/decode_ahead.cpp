@@ -32,16 +32,6 @@ struct Decoded
     struct stat status = {};
 };
 
-// A single tile holds the whole picture and shows it scaled to its cell: the
-// scaled copy is made beside the decoding, not when the tile is painted.
-QSize ShownPixels(QSize ownPixels, const DecodeTarget& target)
-{
-    if (target.tileCount > 1)
-        return {};
-    const ShownSize shown = FitIntoCell(ownPixels, target);
-    return shown.stretch ? target.scale.devicePixelsFor({shown.width, shown.height}) : QSize();
-}
-
 Decoded Read(const QString& fileName, const DecodeTarget& target,
              const platform::PixelBuffers& buffers)
 {
@@ -49,8 +39,6 @@ Decoded Read(const QString& fileName, const DecodeTarget& target,
     reader.setPixelBuffers(&buffers);
     const QSize ownSize = reader.ownSize();
     Decoded decoded;
-    if (ownSize.isValid())
-        reader.setShownSize(ShownPixels(ownSize, target));
     decoded.loaded = reader.read(ownSize.isValid() ? DecodeSize(ownSize, target) : QSize());
     decoded.opened = reader.opened();
     decoded.status = reader.fileStatus();
@@ -76,8 +64,6 @@ ShownSize FitIntoCell(QSize ownPixels, const DecodeTarget& target)
 
 QSize DecodeSize(QSize ownPixels, const DecodeTarget& target)
 {
-    if (target.tileCount <= 1)
-        return {};
     const ShownSize shown = FitIntoCell(ownPixels, target);
     if (!shown.stretch)
         return {};

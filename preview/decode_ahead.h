@@ -13,9 +13,8 @@
 
 namespace preview {
 
-// What a tile of the current grid needs of a picture file: with several
-// tiles a picture shown smaller is decoded at that size, which only its
-// header tells.
+// What a tile of the current grid needs of a picture file: a picture shown
+// smaller is decoded at that size, which only its header tells.
 struct DecodeTarget
 {
     int cellWidth = 0; // twips
@@ -31,8 +30,8 @@ struct DecodeTarget
 ShownSize FitIntoCell(QSize ownPixels, const DecodeTarget& target);
 
 // The device pixels a picture of this own size is decoded at for the target;
-// invalid for its own size. A single tile keeps the whole picture, which the
-// zoom window shares.
+// invalid for its own size. The zoom window reads a picture decoded smaller
+// from its file again.
 QSize DecodeSize(QSize ownPixels, const DecodeTarget& target);
 
 // Decodes the files the slide show is about to load on worker threads (as
@@ -69,7 +68,8 @@ public:
     // Waits until no picture is being decoded.
     void waitUntilIdle();
 
-    // Whole pictures are large: a single tile holds one ahead, a grid more.
+    // A single tile holds one picture ahead, a grid more: a picture shown at
+    // its own size (not fitted into the window) is held whole.
     static int maxAhead(const DecodeTarget& target) { return target.tileCount > 1 ? 3 : 2; }
 
     // Decode threads still running in the process, their DecodeAhead gone or

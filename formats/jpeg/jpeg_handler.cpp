@@ -62,11 +62,12 @@ struct ErrorManager
 void Ignore(j_common_ptr, int) {}
 void Ignore(j_common_ptr) {}
 
-// The largest of libjpeg's reduced scales (eighths) that still gives at
-// least size.
+// The smallest of libjpeg's reduced scales (eighths) that still gives at
+// least size. Above a half the picture is decoded whole: libjpeg decodes at
+// 5/8 to 7/8 without its SIMD code, slower than at the whole size.
 unsigned int ScaleInEighths(QSize own, QSize size)
 {
-    for (unsigned int eighths = 1; eighths < 8; ++eighths)
+    for (unsigned int eighths = 1; eighths <= 4; ++eighths)
         if ((qint64(own.width()) * eighths + 7) / 8 >= size.width() &&
             (qint64(own.height()) * eighths + 7) / 8 >= size.height())
             return eighths;
@@ -198,7 +199,6 @@ void JpegHandler::readFrame() const
 
 bool JpegHandler::read(QImage* image)
 {
-    m_shownCopy = QImage();
     if (device() == nullptr)
         return false;
     // Everything that owns memory lives before the jump point: a jump back
@@ -259,15 +259,6 @@ bool JpegHandler::read(QImage* image)
             return false;
     }
     QImage& pixels = !strip.isNull() ? strip : intoGiven ? *image : result;
-    const bool shown = !smaller && shrinkable && !m_shownSize.isEmpty() &&
-                       m_shownSize.width() <= decoded.width() &&
-                       m_shownSize.height() <= decoded.height() && m_shownSize != decoded;
-    if (shown) {
-        m_shownCopy = QImage(m_shownSize, format);
-        if (m_shownCopy.isNull())
-            return false;
-        shrinker.emplace(decoded, m_shownCopy);
-    }
     if (converter)
         inks.resize(std::size_t(decoded.width()) * 4);
     // Rows shrink right after they are decoded, while they are in the cache.
@@ -304,8 +295,6 @@ bool JpegHandler::read(QImage* image)
         return true;
     }
     pixels.setColorSpace(space);
-    if (!m_shownCopy.isNull())
-        m_shownCopy.setColorSpace(space);
     if (scaling) // grey, or larger than the picture
         *image = pixels.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     else if (!intoGiven)

@@ -22,11 +22,6 @@ public:
     // Decodes into the image it is given when that has the picture's size
     // and format: every pixel is written.
     bool read(QImage* image) override;
-    // Decoding a colour picture at its own size, read() also shrinks it to
-    // this size (as stored, before any turning) for showing, a few rows at a
-    // time while they are still in the cache: shownCopy(), null when not made.
-    void setShownSize(QSize size) { m_shownSize = size; }
-    const QImage& shownCopy() const { return m_shownCopy; }
     QVariant option(ImageOption option) const override;
     void setOption(ImageOption option, const QVariant& value) override;
     bool supportsOption(ImageOption option) const override;
@@ -43,8 +38,6 @@ private:
     mutable int m_components = 0;
     mutable std::optional<int> m_transformation; // a QImageIOHandler::Transformations
     QSize m_scaledSize;
-    QSize m_shownSize;
-    QImage m_shownCopy;
 };
 
 } // namespace platform::jpeg

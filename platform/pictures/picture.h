@@ -20,11 +20,6 @@ public:
     // Own size in pixels.
     QSize ownSize() const { return m_ownSize; }
 
-    // The picture already scaled to the device pixels it is shown at, made
-    // beside the decoding so that showing it costs no scaling; null when none.
-    const QImage& shownCopy() const { return m_shownCopy; }
-    void setShownCopy(QImage copy) { m_shownCopy = std::move(copy); }
-
     // Own size in twips at the screen's resolution.
     double widthTwips() const;
     double heightTwips() const;
@@ -32,7 +27,6 @@ public:
 private:
     QImage m_image;
     QSize m_ownSize;
-    QImage m_shownCopy;
 };
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/pictures/picture_loader.h"
 
-#include "formats/area_shrinker.h"
 #include "formats/colour/colour_profile.h"
 #include "formats/colour/embedded_profile.h"
 #include "formats/gif/gif_handler.h"
@@ -13,7 +12,6 @@
 
 #include <QColorSpace>
 #include <QFileInfo>
-#include <QTransform>
 #include <QtPlugin>
 #include <cstdlib>
 #include <unistd.h>
@@ -89,29 +87,6 @@ const bool JpegWorkingMemoryBounded = [] {
     const qint64 bytes = qint64(PictureReader::AllocationLimitMegabytes) * 1024 * 1024 / 4;
     return qputenv("JPEGMEM", QByteArray::number(bytes / 1000)); // in thousands of bytes
 }();
-
-// The picture as the image reader turns it upright.
-QImage Upright(QImage image, QImageIOHandler::Transformations turn)
-{
-    if (image.isNull() || turn == QImageIOHandler::TransformationNone)
-        return image;
-    if (turn == QImageIOHandler::TransformationRotate270)
-        return image.transformed(QTransform().rotate(270));
-    image = std::move(image).mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
-                                      turn.testFlag(QImageIOHandler::TransformationFlip));
-    if (turn.testFlag(QImageIOHandler::TransformationRotate90))
-        return image.transformed(QTransform().rotate(90));
-    return image;
-}
-
-// The picture's copy at size for showing: shrunk by area where it can be.
-QImage ShownCopy(const QImage& image, QSize size)
-{
-    if (size.width() <= image.width() && size.height() <= image.height() &&
-        codec::AreaShrinker::CanShrink(image.format()))
-        return codec::AreaShrunk(image, size);
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 } // namespace
 
@@ -221,64 +196,26 @@ LoadResult PictureReader::read(QSize decodeSize, Colours colours)
         return {{}, m_error};
     const bool smaller =
         decodeSize.width() <= m_ownSize.width() && decodeSize.height() <= m_ownSize.height();
-    QSize scaledSize;
     if (!decodeSize.isEmpty() && smaller && decodeSize != m_ownSize) {
         // The reader scales before it turns the picture upright.
-        scaledSize = decodeSize;
+        QSize scaled = decodeSize;
         if (isRotatedQuarter())
-            scaledSize.transpose();
+            scaled.transpose();
+        m_reader.setScaledSize(scaled);
     }
     QImage image;
-    QImage shown;
-    if (m_reader.format() == "ownjpeg") {
-        if (!readJpeg(scaledSize, &image, &shown))
-            return {{}, QStringLiteral("Unable to read image data")};
-    } else {
-        if (scaledSize.isValid())
-            m_reader.setScaledSize(scaledSize);
-        if (!m_reader.read(&image))
-            return {{}, m_reader.errorString()};
-    }
+    const QByteArray format = m_reader.format(); // as named, or as the content told
+    if (m_buffers && format == "ownjpeg" && !m_reader.scaledSize().isValid())
+        image = m_buffers->image(m_reader.size(), m_reader.imageFormat());
+    if (!m_reader.read(&image))
+        return {{}, m_reader.errorString()};
     // Qt's readers drop a profile Qt cannot apply (lookup tables); it is
     // read again from the file and applied at the decoded size.
-    const bool profileDropped = !image.colorSpace().isValid();
-    const QByteArray profile = profileDropped ? colour::EmbeddedIccProfile(m_file) : QByteArray();
-    for (QImage* decoded : {&image, &shown}) {
-        if (decoded->isNull())
-            continue;
-        if (profileDropped)
-            colour::AttachIccProfile(*decoded, profile);
-        if (colours == Colours::Screen)
-            colour::ConvertToSrgb(*decoded);
-    }
-    if (shown.isNull() && !m_shownSize.isEmpty() && m_shownSize != image.size())
-        shown = ShownCopy(image, m_shownSize);
-    Picture picture(std::move(image), m_ownSize);
-    picture.setShownCopy(std::move(shown));
-    return {picture, {}};
-}
-
-// Read here, not through the image reader: it has no way to hand over the
-// copy for showing that the JPEG reader makes beside the picture.
-bool PictureReader::readJpeg(QSize scaledSize, QImage* image, QImage* shown)
-{
-    jpeg::JpegHandler handler;
-    handler.setDevice(&m_file);
-    if (scaledSize.isValid())
-        handler.setOption(QImageIOHandler::ScaledSize, scaledSize);
-    else if (m_buffers)
-        *image = m_buffers->image(m_reader.size(), m_reader.imageFormat());
-    QSize shownSize = m_shownSize;
-    if (isRotatedQuarter())
-        shownSize.transpose();
-    handler.setShownSize(shownSize);
-    m_file.seek(0);
-    if (!handler.read(image))
-        return false;
-    const QImageIOHandler::Transformations turn = m_reader.transformation();
-    *image = Upright(std::move(*image), turn);
-    *shown = Upright(handler.shownCopy(), turn);
-    return true;
+    if (!image.colorSpace().isValid())
+        colour::AttachIccProfile(image, colour::EmbeddedIccProfile(m_file));
+    if (colours == Colours::Screen)
+        colour::ConvertToSrgb(image);
+    return {Picture(std::move(image), m_ownSize), {}};
 }
 
 LoadResult LoadPicture(const QString& fileName, Colours colours)

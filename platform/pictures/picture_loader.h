@@ -54,10 +54,6 @@ public:
     // JPEG reader writes every pixel of the image it is given, where other
     // decoders may keep some of what was there, as animations do.
     void setPixelBuffers(const PixelBuffers* buffers) { m_buffers = buffers; }
-    // read() also makes the picture's copy at this size (device pixels,
-    // upright) for showing it: shrunk from the decoder's rows as they come
-    // where the reader can, else from the picture.
-    void setShownSize(QSize pixels) { m_shownSize = pixels; }
 
     // Largest decoded picture accepted, in megabytes: a 16384 x 16384 picture
     // of four bytes a pixel. Anything claiming more is refused from its
@@ -69,7 +65,6 @@ private:
     bool chooseFormat(const QString& fileName);
     bool screenDrawing();
     bool isRotatedQuarter() const;
-    bool readJpeg(QSize scaledSize, QImage* image, QImage* shown);
 
     QFile m_file;
     QBuffer m_screened; // a drawing as the renderer may see it
@@ -78,7 +73,6 @@ private:
     QString m_error;
     struct stat m_fileStatus = {};
     const PixelBuffers* m_buffers = nullptr;
-    QSize m_shownSize;
 };
 
 // The whole picture at its own size.

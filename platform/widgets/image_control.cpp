@@ -142,13 +142,10 @@ void ImageControl::paintEvent(QPaintEvent*)
         // picture at its own size on a screen of ratio 2): each is drawn as a
         // block of device pixels, sharp, where smooth scaling would blur the
         // edges between them. A picture holding exactly the device pixels of
-        // the target is drawn as it is, and so is a shown copy made for them
-        // beside the decoding.
+        // the target, decoded at the size it is shown, is drawn as it is.
         const QSize shownPixels = devicePixels(target.size());
         if (!m_stretch || CoversInWholeBlocks(image.size(), shownPixels)) {
             painter.drawImage(QRectF(target), image);
-        } else if (m_picture.shownCopy().size() == shownPixels) {
-            painter.drawImage(QRectF(target), m_picture.shownCopy());
         } else {
             drawStretched(painter, target);
         }

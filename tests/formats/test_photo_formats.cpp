@@ -503,20 +503,18 @@ void TestPhotoFormats::jpegShowsQtsPixels()
     QVERIFY2(own.ok(), qPrintable(own.error));
     QCOMPARE(own.picture.image(), expected);
 
-    // The copy for showing, shrunk from the rows as they are decoded and
-    // turned as the picture is, is the picture shrunk.
-    const QSize shownSize = expected.size() * 2 / 3;
-    PictureReader forShowing(file);
-    forShowing.setShownSize(shownSize);
-    const LoadResult shown = forShowing.read();
-    QCOMPARE(shown.picture.image(), expected);
+    // Above half its size the whole picture is decoded and its rows shrunk
+    // as they come, then turned as the picture is: the picture shrunk.
+    const QSize twoThirds = expected.size() * 2 / 3;
+    const LoadResult shrunk = PictureReader(file).read(twoThirds);
+    QVERIFY(shrunk.ok());
     const QImage reference =
         platform::codec::AreaShrinker::CanShrink(expected.format())
-            ? platform::codec::AreaShrunk(expected, shownSize)
-            : expected.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QCOMPARE(shown.picture.shownCopy().size(), shownSize);
-    QCOMPARE(shown.picture.shownCopy().format(), reference.format());
-    QVERIFY(testpictures::LargestDifference(shown.picture.shownCopy(), reference) <= 1);
+            ? platform::codec::AreaShrunk(expected, twoThirds)
+            : expected.scaled(twoThirds, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(shrunk.picture.image().size(), twoThirds);
+    QCOMPARE(shrunk.picture.image().format(), reference.format());
+    QVERIFY(testpictures::LargestDifference(shrunk.picture.image(), reference) <= 1);
 
     const QSize small = expected.size() / 3;
     const LoadResult smaller = PictureReader(file).read(small);

@@ -49,7 +49,6 @@ private slots:
     void longTextIsShortenedWithAnEllipsis_data();
     void longTextIsShortenedWithAnEllipsis();
     void folderListReportsAnEntryItCannotOpen();
-    void stretchedPictureShowsItsShownCopy();
     void transparentPictureShowsTheWindowBeneath();
 };
 
@@ -208,33 +207,6 @@ void TestControls::folderListReportsAnEntryItCannotOpen()
     QVERIFY(answerer.seen().isEmpty());
     QVERIFY(folders.errorString().contains(gone));
     QCOMPARE(folders.path(), shown);
-}
-
-// A copy scaled for the control's device pixels beside the decoding is
-// painted as it is: scaling the whole picture again at the first paint would
-// hold up the user-interface thread for a camera's picture.
-void TestControls::stretchedPictureShowsItsShownCopy()
-{
-    QWidget window;
-    window.resize(400, 300);
-    auto* control = new platform::ImageControl(&window);
-    control->setGeometry(0, 0, 200, 150);
-    control->setStretch(true);
-    QImage own(800, 600, QImage::Format_RGB32);
-    own.fill(Qt::red);
-    QImage copy(control->size() * window.devicePixelRatio(), QImage::Format_RGB32);
-    copy.fill(Qt::green);
-    platform::Picture picture(own);
-    picture.setShownCopy(copy);
-    control->setPicture(picture);
-
-    const QImage shown = control->grab().toImage();
-    QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(Qt::green));
-    // A copy of any other size is not for this control.
-    picture.setShownCopy(copy.scaled(copy.size() / 2));
-    control->setPicture(picture);
-    const QImage scaled = control->grab().toImage();
-    QCOMPARE(scaled.pixelColor(scaled.rect().center()), QColor(Qt::red));
 }
 
 // A control showing an opaque picture leaves its area to itself; once it

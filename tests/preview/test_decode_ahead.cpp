@@ -263,8 +263,9 @@ void TestDecodeAhead::droppedWhileDecoding()
     ahead.prefetch(names, OneTile());
     ahead.clear();
     ahead.prefetch({names[2]}, OneTile()); // what a page key leaves wanted
-    QCOMPARE(ahead.load(names[2], OneTile())->picture.image().size(), QSize(800, 600));
-    QCOMPARE(ahead.load(names[0], OneTile())->picture.image().size(), QSize(800, 600));
+    const QSize shown = preview::DecodeSize(QSize(800, 600), OneTile());
+    QCOMPARE(ahead.load(names[2], OneTile())->picture.image().size(), shown);
+    QCOMPARE(ahead.load(names[0], OneTile())->picture.image().size(), shown);
 }
 
 // While a picture is decoded the user-interface thread runs its events;

@@ -71,8 +71,8 @@ private slots:
     void stretchedByWholeFactorsStaysSharp();
     void snapshotKeepsTheTile();
     void slideShowDecodesAtDeviceResolution();
-    void oneTileShowsAScaledCopyMadeAhead_data();
-    void oneTileShowsAScaledCopyMadeAhead();
+    void oneTileDecodesAtTheDevicePixelsShown_data();
+    void oneTileDecodesAtTheDevicePixelsShown();
 
 private:
     // The program in the test's folder, main window at its normal size, frames
@@ -224,17 +224,17 @@ void TestHighDensity::slideShowDecodesAtDeviceResolution()
              qPrintable(QStringLiteral("grey levels %1 to %2").arg(*darkest).arg(*lightest)));
 }
 
-void TestHighDensity::oneTileShowsAScaledCopyMadeAhead_data()
+void TestHighDensity::oneTileDecodesAtTheDevicePixelsShown_data()
 {
     QTest::addColumn<bool>("frame");
     QTest::newRow("no frame") << false;
     QTest::newRow("frame") << true;
 }
 
-void TestHighDensity::oneTileShowsAScaledCopyMadeAhead()
+void TestHighDensity::oneTileDecodesAtTheDevicePixelsShown()
 {
-    // A single tile keeps the whole picture; the copy it paints must hold
-    // exactly the device pixels inside the tile's frame, or it goes unused.
+    // A single tile's picture is decoded at exactly the device pixels inside
+    // the tile's frame, which it is then painted onto as it is.
     QFETCH(bool, frame);
     QVERIFY(stripes(QSize(2400, 1000)).save(m_viewer->path(QStringLiteral("stripes.bmp"))));
     QVERIFY(start());
@@ -246,8 +246,8 @@ void TestHighDensity::oneTileShowsAScaledCopyMadeAhead()
 
     const platform::ImageControl* tile = preview.ImageObj[0];
     QCOMPARE(m_viewer->state().TileState[0], TileContent::Loaded);
-    QCOMPARE(tile->picture().image().size(), QSize(2400, 1000));
-    QCOMPARE(tile->picture().shownCopy().size(), tile->pictureRect().size() * 2);
+    QCOMPARE(tile->picture().ownSize(), QSize(2400, 1000));
+    QCOMPARE(tile->picture().image().size(), tile->pictureRect().size() * 2);
 }
 
 QTEST_MAIN(TestHighDensity)

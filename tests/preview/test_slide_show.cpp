@@ -335,13 +335,11 @@ void TestSlideShow::oneTileKeepsThePicture()
     // Width-bound: the full cell width with one tile, nine tenths of it with more.
     QCOMPARE(tile->widthTwips(), preview.slideShow().tileWidth() * (oneTile ? 1.0 : 0.9));
     QCOMPARE(tile->heightTwips(), tile->widthTwips() / 2);
-    if (oneTile) {
-        QCOMPARE(state().TileState[0], TileContent::Loaded);
-        QCOMPARE(tile->picture().image().size(), QSize(1200, 600));
-    } else {
-        QCOMPARE(state().TileState[0], TileContent::Snapshot);
-        QCOMPARE(tile->picture().image().size(), tile->size()); // its screen pixels
-    }
+    // Decoded at the tile's screen pixels, or snapped from them.
+    QCOMPARE(state().TileState[0], oneTile ? TileContent::Loaded : TileContent::Snapshot);
+    QCOMPARE(tile->picture().image().size(), tile->size());
+    if (oneTile)
+        QCOMPARE(tile->picture().ownSize(), QSize(1200, 600));
     QCOMPARE(form.File1->listIndex(), 0);
 }
 
