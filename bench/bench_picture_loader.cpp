@@ -1,10 +1,10 @@
 // Times the picture loader on generated photo-sized JPEGs: the header alone,
-// a full decode, a decode at the size of a tile; the refusal of a
-// decompression bomb and of a metafile that fills its picture without end;
-// and, each in a process of its own so that its peak memory is its own,
-// 16000 x 16000 pictures whose decoders need more than the picture, and
-// headers that claim such a picture. Prints milliseconds and the peak memory
-// in megabytes.
+// a full decode, decodes at the sizes of a grid's tile and of the screen; the
+// refusal of a decompression bomb and of a metafile that fills its picture
+// without end; and, each in a process of its own so that its peak memory is
+// its own, 16000 x 16000 pictures whose decoders need more than the picture,
+// and headers that claim such a picture. Prints milliseconds and the peak
+// memory in megabytes.
 
 #include "bench_process.h"
 #include "picture_bytes.h"
@@ -159,6 +159,10 @@ int main(int argc, char** argv)
         const QSize tile = size.scaled(240, 135, Qt::KeepAspectRatio);
         Report(name + " decoded at tile size",
                Milliseconds([&] { platform::PictureReader(photo).read(tile); }));
+        // A single tile fills the 1920 x 1080 screen.
+        const QSize screen = size.scaled(1920, 1080, Qt::KeepAspectRatio);
+        Report(name + " decoded at screen size",
+               Milliseconds([&] { platform::PictureReader(photo).read(screen); }));
         Report(name + " decoded in full", Milliseconds([&] { platform::LoadPicture(photo); }));
     }
     ReportHugePictures(dir);
