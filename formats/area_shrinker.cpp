@@ -203,15 +203,4 @@ void AreaShrinker::emitRow()
     }
 }
 
-QImage AreaShrunk(const QImage& picture, QSize size)
-{
-    QImage target(size, picture.format());
-    if (target.isNull())
-        return {};
-    AreaShrinker shrinker(picture.size(), target);
-    shrinker.addRows(picture.constBits(), picture.bytesPerLine(), picture.height());
-    target.setColorSpace(picture.colorSpace());
-    return target;
-}
-
 } // namespace platform::codec

@@ -56,7 +56,4 @@ private:
     int m_targetRow = 0;
 };
 
-// The picture, of a format AreaShrinker takes, shrunk to size.
-QImage AreaShrunk(const QImage& picture, QSize size);
-
 } // namespace platform::codec

@@ -23,6 +23,16 @@ using platform::PictureReader;
 
 namespace {
 
+// The picture, of a format the area shrinker takes, shrunk to size in one go.
+QImage AreaShrunk(const QImage& picture, QSize size)
+{
+    QImage target(size, picture.format());
+    platform::codec::AreaShrinker shrinker(picture.size(), target);
+    shrinker.addRows(picture.constBits(), picture.bytesPerLine(), picture.height());
+    target.setColorSpace(picture.colorSpace());
+    return target;
+}
+
 bool IsRed(QRgb pixel)
 {
     return qRed(pixel) > 180 && qBlue(pixel) < 90;
@@ -510,7 +520,7 @@ void TestPhotoFormats::jpegShowsQtsPixels()
     QVERIFY(shrunk.ok());
     const QImage reference =
         platform::codec::AreaShrinker::CanShrink(expected.format())
-            ? platform::codec::AreaShrunk(expected, twoThirds)
+            ? AreaShrunk(expected, twoThirds)
             : expected.scaled(twoThirds, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QCOMPARE(shrunk.picture.image().size(), twoThirds);
     QCOMPARE(shrunk.picture.image().format(), reference.format());
@@ -580,7 +590,7 @@ void TestPhotoFormats::areaShrinkerAverages()
                            qRgba(int(random.bounded(alpha + 1)), int(random.bounded(alpha + 1)),
                                  int(random.bounded(alpha + 1)), alpha));
         }
-    const QImage shrunk = platform::codec::AreaShrunk(noise, target);
+    const QImage shrunk = AreaShrunk(noise, target);
     QCOMPARE(shrunk.size(), target);
     QCOMPARE(shrunk.format(), noise.format());
     // Target pixel (x, y) covers source [x * sw / tw, (x + 1) * sw / tw) across, likewise down.
