@@ -11,9 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 
 namespace preview {
@@ -75,12 +75,56 @@ QSize DecodeSize(QSize ownPixels, const DecodeTarget& target)
 // DecodeAhead is gone finds them.
 struct DecodeAhead::Workers
 {
-    explicit Workers(int cores) : cores(std::clamp(cores, 1, MaxCores)), free(this->cores) {}
+    explicit Workers(int cores) : cores(std::clamp(cores, 1, MaxCores)), freeCores(this->cores) {}
 
     // Runs the job on a thread of its own once it is its turn and a core is
     // free; the thread is never joined, and keeps the workers alive while it
     // runs.
     static void Start(const std::shared_ptr<Workers>& workers, std::shared_ptr<Job> job);
+
+    // Cores go to the jobs in the order they were asked for, a picture wanted
+    // now before those decoded ahead: a later picture decoded first would hold
+    // a core while the window waits for an earlier one.
+    void enqueue(const Job* job, bool wantedNow)
+    {
+        const std::lock_guard lock(mutex);
+        if (wantedNow)
+            queue.push_front(job);
+        else
+            queue.push_back(job);
+    }
+    // Waits until the job is first in the queue and a core is free, and takes
+    // the core; false when the job left the queue, dropped.
+    bool takeCore(const Job* job)
+    {
+        std::unique_lock lock(mutex);
+        coreFreed.wait(lock,
+                       [&] { return !queued(job) || (queue.front() == job && freeCores > 0); });
+        if (!queued(job))
+            return false;
+        queue.pop_front();
+        --freeCores;
+        coreFreed.notify_all(); // the next in the queue may take another core
+        return true;
+    }
+    void leaveQueue(const Job* job)
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto at = std::find(queue.begin(), queue.end(), job); at != queue.end()) {
+            queue.erase(at);
+            coreFreed.notify_all();
+        }
+    }
+    void releaseCore()
+    {
+        const std::lock_guard lock(mutex);
+        ++freeCores;
+        coreFreed.notify_all();
+    }
+    bool queued(const Job* job) const
+    {
+        return std::find(queue.begin(), queue.end(), job) != queue.end();
+    }
 
     void waitUntilIdle()
     {
@@ -120,10 +164,12 @@ struct DecodeAhead::Workers
     const int cores;
     // At most one block waits.
     const platform::PixelBuffers buffers{1};
-    std::counting_semaphore<MaxCores> free;
     std::mutex mutex;
     std::condition_variable idle;
     int running = 0;
+    std::deque<const Job*> queue; // waiting for a core
+    int freeCores;
+    std::condition_variable coreFreed;
     Clock::time_point lastStart;
     Clock::duration lastDecode{0};
 };
@@ -168,6 +214,14 @@ struct DecodeAhead::Job
             wake();
     }
 
+    // Nobody wants the picture any more: waiting for a core, the job leaves
+    // the queue; decoding, it throws the picture away when done.
+    void drop()
+    {
+        dropped = true;
+        workers->leaveQueue(this);
+    }
+
     // Lets events run until the job is done or dropped; false when dropped.
     bool waitWithEventsRunning()
     {
@@ -209,13 +263,16 @@ void DecodeAhead::Workers::Start(const std::shared_ptr<Workers>& workers, std::s
         const std::lock_guard lock(workers->mutex);
         ++workers->running;
     }
+    workers->enqueue(job.get(), !job->ahead);
     ++decodeThreads;
     std::thread([shared = workers, job = std::move(job)]() mutable {
         job->waitForTurn();
-        shared->free.acquire();
-        job->run();
-        job.reset();
-        shared->free.release();
+        const bool decodes = shared->takeCore(job.get());
+        if (decodes)
+            job->run();
+        job.reset(); // a picture nobody wants is freed before the next decode starts
+        if (decodes)
+            shared->releaseCore();
         {
             const std::lock_guard lock(shared->mutex);
             if (--shared->running == 0)
@@ -226,7 +283,7 @@ void DecodeAhead::Workers::Start(const std::shared_ptr<Workers>& workers, std::s
     }).detach();
 }
 
-DecodeAhead::DecodeAhead() : m_workers(std::make_shared<Workers>(QThread::idealThreadCount())) {}
+DecodeAhead::DecodeAhead(int cores) : m_workers(std::make_shared<Workers>(cores)) {}
 
 // Workers still decoding are left to it: they hold what they need.
 DecodeAhead::~DecodeAhead()
@@ -244,7 +301,7 @@ void DecodeAhead::prefetch(const QStringList& fileNames, const DecodeTarget& tar
         if (fileNames.contains(job.key())) {
             ++job;
         } else {
-            (*job)->dropped = true;
+            (*job)->drop();
             job = m_jobs.erase(job);
         }
     }
@@ -270,7 +327,7 @@ std::optional<platform::LoadResult> DecodeAhead::load(const QString& fileName,
         if (StillApplies(job->decoded, fileName))
             return job->decoded.loaded;
     } else if (job) {
-        job->dropped = true;
+        job->drop();
     }
     // Read afresh, on a worker too.
     job = std::make_shared<Job>(fileName, target, false, m_workers);
@@ -285,7 +342,7 @@ std::optional<platform::LoadResult> DecodeAhead::load(const QString& fileName,
 void DecodeAhead::clear()
 {
     for (const std::shared_ptr<Job>& job : std::as_const(m_jobs)) {
-        job->dropped = true;
+        job->drop();
         const std::lock_guard lock(job->mutex);
         if (job->wake)
             job->wake();

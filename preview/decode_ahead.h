@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <memory>
 #include <optional>
 
@@ -50,7 +51,8 @@ QSize DecodeSize(QSize ownPixels, const DecodeTarget& target);
 class DecodeAhead
 {
 public:
-    DecodeAhead();
+    // Decodes on this many cores at once.
+    explicit DecodeAhead(int cores = QThread::idealThreadCount());
     ~DecodeAhead();
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;

@@ -20,19 +20,24 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtPlugin>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 
 // A reader of the test's own: a file that begins with "SLOW" is a picture of
-// 40 x 30 pixels whose decoding goes on only when the test lets it.
+// 40 x 30 pixels whose decoding goes on only when the test lets it; the rest
+// of the file names it.
 namespace slow {
 
 QSemaphore letGo;
+std::mutex namesMutex;
+QStringList startedNames; // what followed "SLOW", in the order the decodings started
 std::atomic<int> started = 0;
 std::atomic<int> finished = 0;
 // Run on the user-interface thread, among its events, as a decoding starts.
@@ -45,6 +50,10 @@ public:
     bool canRead() const override { return canRead(device()); }
     bool read(QImage* image) override
     {
+        {
+            const std::lock_guard lock(namesMutex);
+            startedNames.append(QString::fromLatin1(device()->peek(64).mid(4)));
+        }
         ++started;
         if (onStart)
             QMetaObject::invokeMethod(qApp, onStart, Qt::QueuedConnection);
@@ -139,6 +148,7 @@ private slots:
     void waitsWithEventsRunning();
     void endsWithoutWaitingForItsWorkers();
     void leavingWhileDecodingTouchesNothing();
+    void coresGoInTheOrderAsked();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -335,6 +345,32 @@ void TestDecodeAhead::leavingWhileDecodingTouchesNothing()
     QTRY_COMPARE(slow::finished.load(), before + 1);
     QCoreApplication::processEvents();
     untouched();
+}
+
+// On one core: the pictures decoded ahead start in the order they were asked
+// for, after a picture wanted now that was not among them.
+void TestDecodeAhead::coresGoInTheOrderAsked()
+{
+    const QStringList names = {QStringLiteral("a.bmp"), QStringLiteral("b.bmp"),
+                               QStringLiteral("c.bmp"), QStringLiteral("d.bmp")};
+    for (const QString& name : names)
+        testfiles::WriteFile(name, "SLOW" + name.toLatin1());
+    {
+        const std::lock_guard lock(slow::namesMutex);
+        slow::startedNames.clear();
+    }
+    const int before = slow::started;
+    preview::DecodeAhead ahead(1);
+    const preview::DecodeTarget grid = GridOf(16, 3000);
+    ahead.prefetch(names.mid(0, 3), grid);
+    QTRY_COMPARE(slow::started.load(), before + 1);
+    // The first goes on once the wanted one is queued; each after it as it starts.
+    QTimer::singleShot(0, [] { slow::letGo.release(); });
+    slow::onStart = [] { slow::letGo.release(); };
+    QVERIFY(ahead.load(names[3], grid));
+    QTRY_COMPARE(slow::started.load(), before + 4);
+    const std::lock_guard lock(slow::namesMutex);
+    QCOMPARE(slow::startedNames, QStringList({names[0], names[3], names[1], names[2]}));
 }
 
 QTEST_MAIN(TestDecodeAhead)
