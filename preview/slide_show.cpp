@@ -96,6 +96,12 @@ public:
 
     int fileCount() const override { return m_form.File1->listCount(); }
 
+    void decodeAhead(int t) override
+    {
+        const DecodeTarget target = targetOf(m_preview, m_form, t);
+        m_ahead.prefetch(filesFrom(m_form.File1->listIndex(), target), target);
+    }
+
     bool showPicture(int t) override
     {
         Form1& form = m_form;

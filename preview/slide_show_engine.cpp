@@ -43,6 +43,9 @@ void SlideShowEngine::tick()
     int failuresInARow = 0;
     bool loadNextNow = false;
     m_window->setBusy(true);
+    // After a launch the first events repaint the whole window.
+    if (!m_leaveRequested && m_window->fileCount() > 0)
+        m_window->decodeAhead(m_nextTile);
     do {
         QCoreApplication::processEvents();
         // Nothing to show once the list has lost its last file (deleted from

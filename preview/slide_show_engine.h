@@ -21,6 +21,10 @@ public:
 
     // Files in the list the pictures are taken from.
     virtual int fileCount() const = 0;
+    // Starts decoding the picture the list designates for the tile, and the
+    // ones after it, so that they are on their way while events run before
+    // showPicture() asks for them.
+    virtual void decodeAhead(int tile) = 0;
     // Loads the file the list designates into the tile, fitted, centred and
     // captioned, and lets pending events run while it is decoded and once it
     // shows. False, once the user has been told, when the file cannot be

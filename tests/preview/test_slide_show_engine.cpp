@@ -2,6 +2,7 @@
 #include "preview/slide_show_engine.h"
 
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -27,10 +28,12 @@ public:
     QList<Shown> shown;
     int questions = 0;
     bool busy = false;
+    QList<int> decodingFor; // the tiles decodeAhead() was asked for
     std::function<void(int tile)> whileShowing;
     preview::SlideShowEngine* engine = nullptr;
 
     int fileCount() const override { return files; }
+    void decodeAhead(int tile) override { decodingFor.append(tile); }
     bool showPicture(int tile) override
     {
         if (whileShowing)
@@ -69,6 +72,7 @@ private slots:
     void stopAtTheFirstFileEndsTheFill();
     void roundOfFailuresStops();
     void tickDuringATickReturns();
+    void decodingStartsBeforeEventsRun();
     void stopDuringFillEndsAfterThePicture();
     void leaveFinishesThePictureAndQuietsLaterTicks();
     void newCellsApplyToTheRestOfTheFill();
@@ -186,6 +190,17 @@ void TestSlideShowEngine::tickDuringATickReturns()
     QCOMPARE(m_window->shown.size(), 4);
 }
 
+// After a launch, the first events a tick lets run repaint the whole window;
+// the first picture is decoded meanwhile.
+void TestSlideShowEngine::decodingStartsBeforeEventsRun()
+{
+    launch(2);
+    QList<int> decodingWhenEventsRan;
+    QTimer::singleShot(0, this, [&] { decodingWhenEventsRan = m_window->decodingFor; });
+    m_engine->tick();
+    QCOMPARE(decodingWhenEventsRan, QList<int>{0});
+}
+
 void TestSlideShowEngine::stopDuringFillEndsAfterThePicture()
 {
     m_timeControlOn = 1;
@@ -221,10 +236,13 @@ void TestSlideShowEngine::leaveFinishesThePictureAndQuietsLaterTicks()
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 3);
     QCOMPARE(m_engine->nextTile(), 3);
-    // The tick's end armed the timer again; its ticks find nothing to do.
+    // The tick's end armed the timer again; its ticks find nothing to do,
+    // and start no decoding.
     QVERIFY(m_engine->timer().isRunning());
+    const QList<int> decodingBefore = m_window->decodingFor;
     m_engine->tick();
     QCOMPARE(m_window->shown.size(), 3);
+    QCOMPARE(m_window->decodingFor, decodingBefore);
 
     m_window->whileShowing = nullptr;
     launch(4);
