@@ -247,7 +247,9 @@ bool JpegHandler::read(QImage* image)
     if (scaling && smaller && shrinkable) {
         // Only the smaller picture is kept; the decoded rows pass through.
         strip = QImage(decoded.width(), MaxRowsACall, format);
-        shrunk = QImage(m_scaledSize, format);
+        shrunk = image->size() == m_scaledSize && image->format() == format
+                     ? std::move(*image)
+                     : QImage(m_scaledSize, format);
         if (strip.isNull() || shrunk.isNull())
             return false;
         shrinker.emplace(decoded, shrunk);

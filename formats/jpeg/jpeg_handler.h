@@ -19,8 +19,9 @@ class JpegHandler : public QImageIOHandler
 {
 public:
     bool canRead() const override;
-    // Decodes into the image it is given when that has the picture's size
-    // and format: every pixel is written.
+    // Decodes into the image it is given when that has the size and format
+    // of the picture it makes (the scaled size, when one is set): every
+    // pixel is written.
     bool read(QImage* image) override;
     QVariant option(ImageOption option) const override;
     void setOption(ImageOption option, const QVariant& value) override;

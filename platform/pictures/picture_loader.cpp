@@ -205,8 +205,11 @@ LoadResult PictureReader::read(QSize decodeSize, Colours colours)
     }
     QImage image;
     const QByteArray format = m_reader.format(); // as named, or as the content told
-    if (m_buffers && format == "ownjpeg" && !m_reader.scaledSize().isValid())
-        image = m_buffers->image(m_reader.size(), m_reader.imageFormat());
+    if (m_buffers && format == "ownjpeg") {
+        const QSize scaled = m_reader.scaledSize();
+        image =
+            m_buffers->image(scaled.isValid() ? scaled : m_reader.size(), m_reader.imageFormat());
+    }
     if (!m_reader.read(&image))
         return {{}, m_reader.errorString()};
     // Qt's readers drop a profile Qt cannot apply (lookup tables); it is

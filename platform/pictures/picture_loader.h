@@ -50,7 +50,7 @@ public:
     // The picture at its own size, or decoded at decodeSize (pixels) when
     // that is valid and not larger. The picture's own size stays ownSize().
     LoadResult read(QSize decodeSize = QSize(), Colours colours = Colours::Screen);
-    // Whole JPEG pictures are decoded into memory from these buffers: the
+    // JPEG pictures are decoded into memory from these buffers: the
     // JPEG reader writes every pixel of the image it is given, where other
     // decoders may keep some of what was there, as animations do.
     void setPixelBuffers(const PixelBuffers* buffers) { m_buffers = buffers; }

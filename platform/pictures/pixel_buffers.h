@@ -6,11 +6,12 @@
 
 namespace platform {
 
-// Memory for whole pictures, handed on from one picture to the next. A
+// Memory for large pictures, handed on from one picture to the next. A
 // camera-sized picture in fresh memory costs more in page faults than its
-// decoding does; the memory of a picture nobody shows any more is mapped
-// already. An image made here gives its memory back when its last copy goes,
-// on whatever thread that is; up to `spares` blocks wait for the next
+// decoding does, and a screen-sized one a good part of its decoding at a
+// reduced scale; the memory of a picture nobody shows any more is mapped
+// already. An image made here gives its memory back when its last copy
+// goes, on whatever thread that is; up to `spares` blocks wait for the next
 // picture, any more are freed.
 class PixelBuffers
 {

@@ -109,7 +109,7 @@ private slots:
     void showsTheLargestImageOfAnIcon();
     void boundsTheDecodersMemory_data();
     void boundsTheDecodersMemory();
-    void wholeJpegsReuseMemoryOthersLetGo();
+    void jpegsReuseMemoryOthersLetGo();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -395,7 +395,7 @@ void TestPictureLoader::boundsTheDecodersMemory()
     }
 }
 
-void TestPictureLoader::wholeJpegsReuseMemoryOthersLetGo()
+void TestPictureLoader::jpegsReuseMemoryOthersLetGo()
 {
     QImage wide(64, 48, QImage::Format_RGB32);
     wide.fill(Qt::red);
@@ -409,10 +409,10 @@ void TestPictureLoader::wholeJpegsReuseMemoryOthersLetGo()
     const QString png = m_dir.filePath("second.png");
     QVERIFY(plain.save(png));
     const PixelBuffers buffers(1);
-    const auto read = [&](const QString& path) {
+    const auto read = [&](const QString& path, QSize size = QSize()) {
         PictureReader reader(path);
         reader.setPixelBuffers(&buffers);
-        return reader.read(QSize(), platform::Colours::AsStored).picture.image();
+        return reader.read(size, platform::Colours::AsStored).picture.image();
     };
 
     QImage shown = read(first);
@@ -422,14 +422,23 @@ void TestPictureLoader::wholeJpegsReuseMemoryOthersLetGo()
     // the picture before; other formats take their own memory.
     shown = QImage();
     QVERIFY(read(png).constBits() != memory);
-    const QImage next = read(second);
+    QImage next = read(second);
     const auto isGreen = [](QColor colour) { return colour.green() > 250 && colour.red() < 8; };
     QCOMPARE(next.constBits(), memory);
     QVERIFY(!next.colorSpace().isValid());
     QVERIFY(isGreen(next.pixelColor(0, 0)));
     // Memory still shown is never written to.
-    QVERIFY(read(first).constBits() != memory);
+    QImage again = read(first);
+    QVERIFY(again.constBits() != memory);
     QVERIFY(isGreen(next.pixelColor(0, 0)));
+    // A picture decoded smaller is shrunk into memory let go of too, all of it.
+    const uchar* spare = again.constBits();
+    again = QImage();
+    const QImage smaller = read(second, QSize(40, 30));
+    QCOMPARE(smaller.constBits(), spare);
+    QCOMPARE(smaller.size(), QSize(40, 30));
+    for (const QPoint at : {QPoint(0, 0), QPoint(39, 29)})
+        QVERIFY(isGreen(smaller.pixelColor(at)));
 }
 
 QTEST_MAIN(TestPictureLoader)
