@@ -105,6 +105,9 @@ int fill(const QString& folder, int tiles, int steps)
     const QSize screen = form.screen()->size();
     for (QDeadlineTimer deadline(10000); form.size() != screen && !deadline.hasExpired();)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // The settings view paints itself at that size, as it has long before a
+    // user presses Launch.
+    idle(500);
     for (QCheckBox* box : {form.chkZeitsteuerung, form.chkStoppen})
         box->setChecked(false);
     form.cmbFileMuster->setEditText(kPatterns.join(QLatin1Char(';')));
