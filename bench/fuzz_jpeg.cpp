@@ -1,8 +1,8 @@
 // Fuzz target of the JPEG reader: the header, then the picture at its own
 // size (decoded small when the picture is large), straight at a small size
 // of another shape (from a reduced scale, or from the whole picture's rows
-// when that size is above half of it), and into memory of the picture's size
-// that it is given.
+// when that size is above half of it), and into memory it is given, of the
+// picture's size and of the small size.
 
 #include "formats/jpeg/jpeg_handler.h"
 #include "fuzz_seeds.h"
@@ -25,17 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     smaller.setOption(QImageIOHandler::ScaledSize, QSize(37, 23));
     fuzzsupport::ReadWithHandler(smaller, bytes);
 
-    QBuffer file;
-    file.setData(bytes);
-    file.open(QIODevice::ReadOnly);
-    platform::jpeg::JpegHandler given;
-    given.setDevice(&file);
-    const QSize ownSize = given.option(QImageIOHandler::Size).toSize();
-    if (given.canRead() && !ownSize.isEmpty() && ownSize.width() <= 512 &&
-        ownSize.height() <= 512) {
-        const auto format = QImage::Format(given.option(QImageIOHandler::ImageFormat).toInt());
-        QImage image(ownSize, format == QImage::Format_Invalid ? QImage::Format_RGB32 : format);
-        given.read(&image);
+    for (const QSize scaled : {QSize(), QSize(37, 23)}) {
+        QBuffer file;
+        file.setData(bytes);
+        file.open(QIODevice::ReadOnly);
+        platform::jpeg::JpegHandler given;
+        given.setDevice(&file);
+        given.setOption(QImageIOHandler::ScaledSize, scaled);
+        const QSize size = scaled.isValid() ? scaled : given.option(QImageIOHandler::Size).toSize();
+        if (given.canRead() && !size.isEmpty() && size.width() <= 512 && size.height() <= 512) {
+            const auto format = QImage::Format(given.option(QImageIOHandler::ImageFormat).toInt());
+            QImage image(size, format == QImage::Format_Invalid ? QImage::Format_RGB32 : format);
+            given.read(&image);
+        }
     }
     return 0;
 }
