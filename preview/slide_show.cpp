@@ -96,11 +96,7 @@ public:
 
     int fileCount() const override { return m_form.File1->listCount(); }
 
-    void decodeAhead(int t) override
-    {
-        const DecodeTarget target = targetOf(m_preview, m_form, t);
-        m_ahead.prefetch(filesFrom(m_form.File1->listIndex(), target), target);
-    }
+    void decodeAhead(int t) override { decodeFromListPlace(t); }
 
     bool showPicture(int t) override
     {
@@ -117,8 +113,7 @@ public:
         DecodeTarget target;
         std::optional<platform::LoadResult> decoded;
         do {
-            target = targetOf(m_preview, form, t);
-            m_ahead.prefetch(filesFrom(files->listIndex(), target), target);
+            target = decodeFromListPlace(t);
             decoded = m_ahead.load(m_state.CurrentFileName, target);
         } while (decoded && !(targetOf(m_preview, form, t) == target));
         if (!decoded)
@@ -184,6 +179,15 @@ public:
     void forgetAhead() override { m_ahead.clear(); }
 
 private:
+    // Decodes the files from the list's place on for tile t; the target they
+    // are decoded for.
+    DecodeTarget decodeFromListPlace(int t)
+    {
+        const DecodeTarget target = targetOf(m_preview, m_form, t);
+        m_ahead.prefetch(filesFrom(m_form.File1->listIndex(), target), target);
+        return target;
+    }
+
     // The files of the list from position `from` on, as many as are decoded ahead.
     QStringList filesFrom(int from, const DecodeTarget& target) const
     {

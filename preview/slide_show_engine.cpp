@@ -43,7 +43,8 @@ void SlideShowEngine::tick()
     int failuresInARow = 0;
     bool loadNextNow = false;
     m_window->setBusy(true);
-    // After a launch the first events repaint the whole window.
+    // The picture is on its way while the first events run: after a launch
+    // they repaint the whole window.
     if (!m_leaveRequested && m_window->fileCount() > 0)
         m_window->decodeAhead(m_nextTile);
     do {
